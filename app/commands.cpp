@@ -1,10 +1,10 @@
-// WM_COMMAND: each id to the function that carries it out. Commands whose
-// operations are not built yet are accepted and do nothing.
+// WM_COMMAND: each id to the function that carries it out.
 #include "app/commands.h"
 #include "app/shell.h"
 #include "app/text.h"
 #include "dialogs/dialogs.h"
 #include "listing/listing.h"
+#include "ops/ops.h"
 
 static LRESULT ToggleAllColumns() {
     DisplayMask ^= SHOW_ALL_COLUMNS;
@@ -44,9 +44,6 @@ static LRESULT OnListNotify(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProc(wnd, msg, wp, lp);
 }
 
-static LRESULT NotYetBuilt() {
-    return 0;
-}
 
 LRESULT DispatchCommand(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (static_cast<UINT>(wp)) {
@@ -73,21 +70,24 @@ LRESULT DispatchCommand(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case CMD_ABOUT:
             return OpenDialog("about", ABOUTPROC);
         case CMD_EXTRACT:
-        case CMD_EXTRACT_ALL:
+        case CMD_KEY_EXTRACT:
         case CMD_DELETE:
         case CMD_RENAME:
+        case CMD_EXTRACT_ALL:
         case CMD_KEY_EXTRACT_ALL:
-        case CMD_KEY_EXTRACT:
+            return RunEntryCommand(wnd, static_cast<UINT>(wp));
         case CMD_OPEN:
         case CMD_ADD:
         case CMD_MAKE_SFX:
         case CMD_MAKE_WINSFX:
-        case CMD_COLUMN_DIALOG:
-        case CMD_FONT:
-        case CMD_PARAMETER:
+            return RunArchiveCommand(wnd, static_cast<UINT>(wp));
         case CMD_VIEW:
         case CMD_EXEC:
-            return NotYetBuilt();
+        case CMD_PARAMETER:
+            return RunProgramCommand(wnd, static_cast<UINT>(wp));
+        case CMD_COLUMN_DIALOG:
+        case CMD_FONT:
+            return ReportNotBuilt(wnd, static_cast<UINT>(wp));
     }
     return DefWindowProc(wnd, msg, wp, lp);
 }

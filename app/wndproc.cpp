@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/shell.h"
 #include "listing/listing.h"
+#include "ops/ops.h"
 
 static LRESULT OnCreate(HWND wnd) {
     DragAcceptFiles(wnd, TRUE);
@@ -119,11 +120,6 @@ static LRESULT OnRightButton(HWND wnd) {
     return 0;
 }
 
-static LRESULT OnDropFiles(WPARAM drop) {
-    DragFinish(static_cast<HDROP>(drop));  // adding dropped files comes with the open and add commands
-    return 0;
-}
-
 LRESULT CALLBACK WNDPROC(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
@@ -150,7 +146,7 @@ LRESULT CALLBACK WNDPROC(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_RBUTTONDOWN:
             return OnRightButton(wnd);
         case WM_DROPFILES:
-            return OnDropFiles(wp);
+            return OnDropFiles(wnd, static_cast<HDROP>(wp));
     }
     return DefWindowProc(wnd, msg, wp, lp);
 }

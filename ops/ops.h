@@ -1,5 +1,6 @@
-// Archive operations: destinations, extraction, opening and adding. For now
-// the directory validation that start-up needs and the destination choice.
+// Archive operations: destinations, extraction, deletion and renaming, opening
+// and adding (also by drop), self-extractors, viewing, launching and free
+// commands. The main window hands each command id to one entry point here.
 #pragma once
 
 #include "win16.h"
@@ -23,3 +24,18 @@ int NormaliseDir(char* dir, HWND owner);
 int NormaliseDirList(char* list, HWND owner);
 bool ChooseDestination(HWND owner, char* dest, int size, const char* archive);
 BOOL CALLBACK EXSELPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+
+// The main window's entry points, one per group of commands; each returns the
+// WM_COMMAND result (0).
+// 110, 605, 130, 140, 120, 601: extract, delete, rename, extract all.
+LRESULT RunEntryCommand(HWND wnd, UINT id);
+// 200, 210, 220, 230: open, add, make SFX, make WinSFX.
+LRESULT RunArchiveCommand(HWND wnd, UINT id);
+// WM_DROPFILES on the main window (a drop on the list reaches it too).
+LRESULT OnDropFiles(HWND wnd, HDROP drop);
+// 622, 624, 510: view, launch, the free-command dialog.
+LRESULT RunProgramCommand(HWND wnd, UINT id);
+
+// A command whose operation is not built yet says so in a message box, so it
+// never passes for a command that did its work.
+LRESULT ReportNotBuilt(HWND wnd, UINT id);
