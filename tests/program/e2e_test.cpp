@@ -39,18 +39,7 @@ protected:
         argv.push_back(nullptr);
         pid_t pid;
         if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        // A program that never ends would fill the trace without bound: it is
-        // stopped after a minute and the run counts as failed.
-        int status = 0;
-        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited++) {
-            if (waited == 600) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return -2;
-            }
-            usleep(100000);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return WaitForProgram(pid);
     }
     std::string Trace() const { return ReadFile(trace); }
     std::string work() const { return Dos(temp) + "\\"; }
@@ -114,7 +103,7 @@ TEST_F(ZorviRun, BadInputGivesAClearMessage) {
          "",
          "answer OK\ndump\n",
          "box Zorvi | コマンドラインが長すぎます（79文字まで） | OK\nanswer OK\ntitle Zorvi\n"},
-        {"TEMP naming nothing", {}, "TEMP", "answer OK\nanswer OK\ndump\n", "は存在しません"},
+        {"TEMP naming nothing", {}, "TEMP", "answer OK\ndump\n", "環境変数 TEMP のディレクトリがありません"},
     };
     for (const auto& c : cases) {
         unlink((Config() + "/zorvi/zorvi.ini").c_str());
@@ -126,6 +115,7 @@ TEST_F(ZorviRun, BadInputGivesAClearMessage) {
         } else if (c.settings == "TEMP") {
             setenv("TEMP", (root + "/gone").c_str(), 1);
             setenv("TMP", (root + "/gone").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         } else if (!c.settings.empty()) {
             WriteSettings(c.settings);
         }

@@ -64,7 +64,8 @@ int DosRemove(const char* path) {
 
 // As DOS, an existing target is not replaced. A rename that changes only the
 // letter case of the name (the target is found to be the source itself) is
-// carried out with the caller's spelling.
+// carried out with the caller's spelling; one to the source's own short alias
+// leaves its real name as it is.
 int DosRename(const char* from, const char* to) {
     std::string src, dst;
     if (!HostOf(from, src) || !HostOf(to, dst)) return -1;
@@ -79,6 +80,8 @@ int DosRename(const char* from, const char* to) {
         if (!win16::kernel::ResolveDosPath(to, full)) return -1;
         std::string last = full.substr(win16::kernel::LastDosSeparator(full) + 1), name;
         if (last.empty() || !Cp932ToUtf8(last, name)) return -1;
+        std::string found = dst.substr(dst.rfind('/') + 1);
+        if (!win16::kernel::EqualsIgnoringAsciiCase(found, name)) return 0;  // reached by its alias
         dst = win16::kernel::HostParent(dst) + "/" + name;
         if (dst == src) return 0;
     }
