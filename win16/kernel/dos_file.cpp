@@ -29,14 +29,12 @@ int DosAccess(const char* path, int mode) {
 }
 
 // FA_DIREC for directories, FA_ARCH for files, FA_RDONLY when the owner may
-// not write.
+// not write, FA_HIDDEN for dot files.
 int DosGetFileAttr(const char* path, unsigned* attr) {
     std::string host;
     struct stat st;
     if (!attr || !HostOf(path, host) || stat(host.c_str(), &st) != 0) return -1;
-    unsigned a = S_ISDIR(st.st_mode) ? FA_DIREC : FA_ARCH;
-    if (!(st.st_mode & S_IWUSR)) a |= FA_RDONLY;
-    *attr = a;
+    *attr = win16::kernel::DosAttributesOf(host, st);
     return 0;
 }
 

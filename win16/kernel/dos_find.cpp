@@ -4,8 +4,8 @@
 // letters match ignoring case, and a name without a dot also matches a
 // pattern as if it ended in "." ("*.*" matches every name). Directories come
 // only when FA_DIREC is asked for, with "." and ".." below a drive's root as
-// DOS lists them. Each entry is listed, and matched, under its DOS name: its
-// own name when that is a valid 8.3 name, else its short alias, so a listing
+// DOS lists them, and hidden files (the host's dot files) only with FA_HIDDEN. Each entry is listed, and
+// matched, under its DOS name: its own name when that is a valid 8.3 name, else its short alias, so a listing
 // shows only names a DOS path reaches. Entries come in byte order of their
 // DOS names.
 #include "dosfile.h"
@@ -78,6 +78,7 @@ bool WildcardMatch(std::string_view pattern, const std::string& name) {
 
 bool Wanted(unsigned entry_attr, unsigned asked) {
     if ((entry_attr & FA_DIREC) && !(asked & FA_DIREC)) return false;
+    if ((entry_attr & FA_HIDDEN) && !(asked & FA_HIDDEN)) return false;
     return true;
 }
 
@@ -86,8 +87,7 @@ bool Describe(const std::string& host, std::string cp932_name, FoundEntry& out) 
     if (stat(host.c_str(), &st) != 0) return false;  // a dangling link
     if (cp932_name.size() >= sizeof(DosFindData::name)) return false;
     out.name = std::move(cp932_name);
-    out.attr = S_ISDIR(st.st_mode) ? FA_DIREC : FA_ARCH;
-    if (!(st.st_mode & S_IWUSR)) out.attr |= FA_RDONLY;
+    out.attr = DosAttributesOf(host, st);
     out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
     out.mtime = static_cast<int64_t>(st.st_mtime);
     return true;

@@ -3,6 +3,8 @@
 // the ini-file model. Host paths are UTF-8; DOS paths are code page 932.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +110,11 @@ struct DosEntry {
 std::vector<DosEntry> DosEntries(const std::string& dir);
 // Forgets the aliases this process has handed out (tests: a new run).
 void ForgetShortNames();
+
+// DOS attribute bits of a host file: FA_DIREC for a directory, else FA_ARCH;
+// FA_RDONLY when the owner may not write; FA_HIDDEN when its name starts with
+// a dot, the host's hidden files.
+unsigned DosAttributesOf(const std::string& host_path, const struct stat& st);
 
 // Lexically normalised absolute host path ('.' and '..' and repeated '/'
 // removed); relative paths are taken from the current directory.

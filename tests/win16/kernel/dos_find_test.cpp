@@ -16,6 +16,8 @@ protected:
         for (const char* name : {"a.lzh", "B.LZH", "readme", "c.txt", "ab.lzh", "日本語.lzh"})
             WriteFile(home_ + "/W/" + name, "12345");
         MakeDir(home_ + "/W/Sub");
+        MakeDir(home_ + "/W/.cache");  // hidden on the host
+        WriteFile(home_ + "/W/.profile", "12345");
         WriteFile(home_ + "/W/a¥b.lzh", "12345");  // no code page 932 form: listed by its alias
         WriteFile(home_ + "/W/back\\slash.lzh", "12345");
     }
@@ -56,6 +58,9 @@ TEST_F(DosFindTest, WildcardsMatchIgnoringCase) {
         {"C:\\W\\*.*", FA_DIREC,
          ". .. A_B~1.LZH B.LZH BACK_S~1.LZH Sub a.lzh ab.lzh c.txt readme " + NIHONGO_LZH},
         {"C:\\W\\SUB", FA_DIREC, "Sub"},
+        {"C:\\W\\*~1", FA_DIREC, ""},  // hidden files only when asked for
+        {"C:\\W\\*~1", FA_HIDDEN, "PROFIL~1"},
+        {"C:\\W\\*~1", FA_HIDDEN | FA_DIREC, "CACHE~1 PROFIL~1"},
         {"C:\\W\\SUB", 0, ""},
         {"C:\\W\\*.zip", 0, ""},
         {"C:\\NONE\\*.*", 0, ""},
