@@ -12,29 +12,27 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "zorvi_run.h"
 
 extern char** environ;
 
 namespace {
 
-class HostPathRun : public ProgramTest {
+class HostPathRun : public ZorviRun {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        bin = ZORVI_BIN_DIR;
-        for (const char* file : {"zorvi", "zorvi-lha", "lha.dll"})
-            if (!Exists(bin + "/" + file)) GTEST_SKIP() << file << " is not built";
-        unsetenv("ZORVI_DLL_PATH");
-        setenv("ZORVI_NO_EXEC", "1", 1);
-        trace = root + "/trace.txt";
-        setenv("ZORVI_TRACE", trace.c_str(), 1);
+        ZorviRun::SetUp();
+        if (IsSkipped()) return;
+        for (const char* file : {"zorvi-lha", "lha.dll"})
+            if (!Exists(Bin(file))) GTEST_SKIP() << file << " is not built";
+        unsetenv("ZORVI_DLL_PATH");  // the real engine beside the program
     }
+    static std::string Bin(const std::string& file) { return std::string(ZORVI_BIN_DIR) + "/" + file; }
 
-    // Runs a program of bin/ in dir, its standard output dropped; returns its
-    // exit status.
-    int Start(const std::string& program, std::vector<std::string> args, const std::string& dir) {
-        std::string path = bin + "/" + program;
+    // Runs the command-line archiver in dir, its "added" lines dropped;
+    // returns its exit status.
+    static int Archiver(std::vector<std::string> args, const std::string& dir) {
+        std::string path = Bin("zorvi-lha");
         args.insert(args.begin(), path);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -42,17 +40,11 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);  // "added" lines
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         pid_t pid;
         int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         return spawned == 0 ? WaitForProgram(pid) : -1;
-    }
-    int Zorvi(const std::vector<std::string>& args, const std::string& script) {
-        WriteFile(root + "/script.txt", script);
-        setenv("ZORVI_SCRIPT", (root + "/script.txt").c_str(), 1);
-        unlink(trace.c_str());
-        return Start("zorvi", args, root);
     }
     static std::set<std::string> Listing(const std::string& dir) {
         std::set<std::string> names;
@@ -63,9 +55,6 @@ protected:
         }
         return names;
     }
-    std::string Trace() const { return ReadFile(trace); }
-
-    std::string bin, trace;
 };
 
 const std::string LONG_JAPANESE = "長い名前のファイル.txt";
@@ -84,11 +73,11 @@ TEST_F(HostPathRun, OpensListsAndExtractsAnArchiveAtALongPath) {
     place += "/日本語 フォルダ";
     mkdir(place.c_str(), 0700);
     std::string archive = place + "/test archive.lzh";
-    ASSERT_EQ(Start("zorvi-lha", {"a", archive, LONG_JAPANESE, LONG_BLANKS, "SHORT.TXT"}, src), 0);
+    ASSERT_EQ(Archiver({"a", archive, LONG_JAPANESE, LONG_BLANKS, "SHORT.TXT"}, src), 0);
     ASSERT_TRUE(Exists(archive));
 
     // Opened and listed in the window, under its short name.
-    EXPECT_EQ(Zorvi({archive}, "dump\n"), 0) << Trace();
+    EXPECT_EQ(Run({archive}, "dump\n"), 0) << Trace();
     std::string shown = Trace();
     EXPECT_EQ(shown.find("box "), std::string::npos) << shown;
     EXPECT_NE(shown.find("title TESTAR~1.LZH\n"), std::string::npos) << shown;
@@ -103,7 +92,7 @@ TEST_F(HostPathRun, OpensListsAndExtractsAnArchiveAtALongPath) {
     mkdir(out.c_str(), 0700);
     out += "/出力 フォルダ";
     mkdir(out.c_str(), 0700);
-    EXPECT_EQ(Zorvi({"-x", archive, out}, ""), 0) << Trace();
+    EXPECT_EQ(Run({"-x", archive, out}, ""), 0) << Trace();
     EXPECT_EQ(Trace().find("box "), std::string::npos) << Trace();
     EXPECT_EQ(Listing(out), (std::set<std::string>{LONG_JAPANESE, LONG_BLANKS, "SHORT.TXT"}));
     EXPECT_EQ(ReadFile(out + "/" + LONG_JAPANESE), "japanese name\n");
@@ -117,9 +106,9 @@ TEST_F(HostPathRun, ASwitchIsNotAFileOfItsName) {
     mkdir(out.c_str(), 0700);
     mkdir((root + "/src").c_str(), 0700);
     WriteFile(root + "/src/a.txt", "a\n");
-    ASSERT_EQ(Start("zorvi-lha", {"a", root + "/a.lzh", "a.txt"}, root + "/src"), 0);
+    ASSERT_EQ(Archiver({"a", root + "/a.lzh", "a.txt"}, root + "/src"), 0);
     // Run in root, where "-x" exists: it still means "extract and quit".
-    EXPECT_EQ(Zorvi({"-x", "a.lzh", "out"}, ""), 0) << Trace();
+    EXPECT_EQ(Run({"-x", "a.lzh", "out"}, "", root), 0) << Trace();
     EXPECT_EQ(Trace().find("title "), std::string::npos) << "no window was shown\n" << Trace();
     EXPECT_EQ(ReadFile(out + "/a.txt"), "a\n");
 }
@@ -130,8 +119,8 @@ TEST_F(HostPathRun, TempNamingNoDirectoryIsOneWarning) {
     setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
     mkdir((root + "/src").c_str(), 0700);
     WriteFile(root + "/src/a.txt", "a\n");
-    ASSERT_EQ(Start("zorvi-lha", {"a", root + "/a.lzh", "a.txt"}, root + "/src"), 0);
-    EXPECT_EQ(Zorvi({root + "/a.lzh"}, "answer OK\ndump\n"), 0) << Trace();
+    ASSERT_EQ(Archiver({"a", root + "/a.lzh", "a.txt"}, root + "/src"), 0);
+    EXPECT_EQ(Run({root + "/a.lzh"}, "answer OK\ndump\n"), 0) << Trace();
     std::string shown = Trace();
     const std::string box = "box Zorvi | 環境変数 TEMP のディレクトリがありません\\n" + root +
                             "/gone\\n代わりに " + root + "/zorvi を使います | OK\nanswer OK\n";

@@ -44,7 +44,10 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
 }
 
 void ProgramTest::SetUp() {
-    char pattern[] = "/tmp/zorvi-test-XXXXXX";
+    // A valid DOS 8.3 name, which keeps its name: a long one would get a short
+    // alias that depends on what else /tmp holds, and could differ between the
+    // test and a program it starts while other tests come and go.
+    char pattern[] = "/tmp/zvXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
     home = root + "/home";
