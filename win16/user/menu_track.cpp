@@ -1,6 +1,7 @@
 // Showing menus: the menu bar in the non-client area, popup menus as
 // top-level popup windows, TrackPopupMenu's nested loop, and choosing an item
 // as a person would (for the headless script and the mouse).
+#include "user/seen_text.h"
 #include "user/user_internal.h"
 
 #include <algorithm>
@@ -372,6 +373,7 @@ BOOL TrackPopup(HMENU menu, HMENU init_menu, int popup_index, bool system, UINT 
     tracking.popup = popup;
     ShowWindow(popup, SW_SHOWNA);
     UpdateWindow(popup);
+    TracePopupOpened(menu);
     HWND old_capture = SetCapture(popup);
 
     EnterModal();
