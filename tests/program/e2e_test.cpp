@@ -58,27 +58,14 @@ protected:
     RecordingEngine engine;
 };
 
-const std::string SEP = "---------- ----------- ------- ------ ------------------- ---- ----- ----\n";
-
-std::string DetailLine() {
-    return "               "
-           "       10"
-           "        10"
-           " 100.0%"
-           " 96-01-02"
-           " 12:34:56"
-           " a---"
-           " lh0- "
-           " 1A2B\n";
-}
-
 }  // namespace
 
 TEST_F(ZorviRun, HostPathIsListedAsTheDosPath) {
     mkdir((home + "/Sub").c_str(), 0700);
     WriteFile(home + "/Sub/a.lzh", "archive");
-    WriteFile(root + "/listing.txt", " Name\n" + SEP + "docs/Read.Me\n" + DetailLine() + SEP +
-                                         "  Total 1 file" + DetailLine().substr(14));
+    WriteFile(root + "/listing.txt", " Name\n" + LISTING_SEPARATOR + "docs/Read.Me\n" + ListingDetailLine() +
+                                         LISTING_SEPARATOR + "  Total 1 file" +
+                                         ListingDetailLine().substr(14));
     engine.Script("output L " + root + "/listing.txt\n");
     EXPECT_EQ(Run({home + "/Sub/a.lzh"}, "dump\n"), 0) << Trace();
     EXPECT_EQ(engine.Commands(), std::vector<std::string>{"L -x C:\\SUB\\A.LZH -w" + work()});
@@ -177,9 +164,10 @@ TEST_F(RealEngineRun, ListsAnArchive) {
 
 TEST_F(ZorviRun, DumpMarksSelectionAndCaret) {
     WriteFile(home + "/a.lzh", "archive");
-    WriteFile(root + "/listing.txt", " Name\n" + SEP + "A.TXT\n" + DetailLine() + "B.TXT\n" + DetailLine() +
-                                         "C.TXT\n" + DetailLine() + SEP + "  Total 3 files" +
-                                         DetailLine().substr(15));
+    WriteFile(root + "/listing.txt", " Name\n" + LISTING_SEPARATOR + "A.TXT\n" + ListingDetailLine() +
+                                         "B.TXT\n" + ListingDetailLine() + "C.TXT\n" + ListingDetailLine() +
+                                         LISTING_SEPARATOR + "  Total 3 files" +
+                                         ListingDetailLine().substr(15));
     engine.Script("output L " + root + "/listing.txt\n");
     EXPECT_EQ(Run({home + "/a.lzh"}, "row 0\nrow 2 ctrl\ndump\n"), 0) << Trace();
     std::string shown = Trace();
@@ -219,9 +207,10 @@ TEST_F(ZorviRun, WithoutAnEngineTheProgramSaysSoAndRunsOn) {
 
 TEST_F(ZorviRun, SortMenuListsAgainInTheChosenOrder) {
     WriteFile(home + "/a.lzh", "archive");
-    WriteFile(root + "/listing.txt", " Name\n" + SEP + "B/Z.C\n" + DetailLine() + "A.TXT\n" + DetailLine() +
-                                         "C/M.H\n" + DetailLine() + SEP + "  Total 3 files" +
-                                         DetailLine().substr(15));
+    WriteFile(root + "/listing.txt", " Name\n" + LISTING_SEPARATOR + "B/Z.C\n" + ListingDetailLine() +
+                                         "A.TXT\n" + ListingDetailLine() + "C/M.H\n" + ListingDetailLine() +
+                                         LISTING_SEPARATOR + "  Total 3 files" +
+                                         ListingDetailLine().substr(15));
     engine.Script("output L " + root + "/listing.txt\n");
     WriteSettings("[Zorvi]\nSort=0\nDisplay=0\n");
     EXPECT_EQ(Run({home + "/a.lzh"}, "dump\nmenu 324\ndump\nmenu 323\ndump\n"), 0) << Trace();

@@ -40,6 +40,17 @@ protected:
     std::string Config() const { return root + "/config"; }
     void WriteSettings(const std::string& utf8_text) const;
     std::string ReadSettings() const;
+    // The keys of the settings file's lines, in the file's order.
+    std::vector<std::string> SettingKeys() const;
+
+    // Runs the whole program in this process (WINMAIN) on the headless
+    // driver with a script; the trace goes to TracePath(). A second run
+    // starts from a fresh platform, as a new process would.
+    int RunProgram(const std::string& script, const std::string& cmdline = "");
+    std::string TracePath() const { return root + "/trace.txt"; }
+    std::string Trace() const { return ReadFile(TracePath()); }
+    // Frees what the program and the platform hold.
+    void ResetProgram();
 
 public:
     // The DOS form of a host path.
@@ -48,6 +59,12 @@ public:
     static std::string ReadFile(const std::string& host);
     static bool Exists(const std::string& host);
 };
+
+// ---- listing text --------------------------------------------------------------------
+// The engine's listing of entries of 10 bytes each, as the reader parses it.
+extern const std::string LISTING_SEPARATOR;
+std::string ListingDetailLine();
+std::string ListingOf(const std::vector<std::string>& names);
 
 // ---- a scripted engine --------------------------------------------------------------
 // Puts test entries into EngineTable: each call is recorded in EngineCalls
