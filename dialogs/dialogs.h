@@ -24,5 +24,5 @@ extern short EngineProbed;
 // program is opened; nothing when no instance can be made. A dialog that
 // cannot be made is reported with ReportDialogFailure.
 void RunModalDialog(const char* name, DLGPROCPTR proc);
-// "ダイアログ NAME を開けません", owned by owner.
+// "ダイアログ NAME がありません", owned by owner.
 void ReportDialogFailure(HWND owner, const char* name);

@@ -2,70 +2,19 @@
 // its command line: with the recording engine for the exact command lines,
 // with bad input, and with the real engine on archives of other archivers.
 #include <dirent.h>
-#include <spawn.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "support.h"
-
-extern char** environ;
-
-namespace {
-
-class ZorviRun : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        binary = std::string(ZORVI_BIN_DIR) + "/zorvi";
-        if (!Exists(binary)) GTEST_SKIP() << "zorvi is not built";
-        trace = root + "/trace.txt";
-        setenv("ZORVI_TRACE", trace.c_str(), 1);
-        setenv("ZORVI_NO_EXEC", "1", 1);
-        engine.Use("lha", root);
-    }
-    // Runs zorvi with argv and a script; returns its exit status.
-    int Run(const std::vector<std::string>& args, const std::string& script) {
-        WriteFile(root + "/script.txt", script);
-        setenv("ZORVI_SCRIPT", (root + "/script.txt").c_str(), 1);
-        std::vector<std::string> all = {binary};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid;
-        if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        // A program that never ends would fill the trace without bound: it is
-        // stopped after a minute and the run counts as failed.
-        int status = 0;
-        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited++) {
-            if (waited == 600) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return -2;
-            }
-            usleep(100000);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::string Trace() const { return ReadFile(trace); }
-    std::string work() const { return Dos(temp) + "\\"; }
-    std::string binary, trace;
-    RecordingEngine engine;
-};
-
-}  // namespace
+#include "zorvi_run.h"
 
 TEST_F(ZorviRun, HostPathIsListedAsTheDosPath) {
     mkdir((home + "/Sub").c_str(), 0700);
     WriteFile(home + "/Sub/a.lzh", "archive");
-    WriteFile(root + "/listing.txt", " Name\n" + LISTING_SEPARATOR + "docs/Read.Me\n" + ListingDetailLine() +
-                                         LISTING_SEPARATOR + "  Total 1 file" +
-                                         ListingDetailLine().substr(14));
+    WriteFile(root + "/listing.txt", " Name\n" + SEP + "docs/Read.Me\n" + DetailLine() + SEP +
+                                         "  Total 1 file" + DetailLine().substr(14));
     engine.Script("output L " + root + "/listing.txt\n");
     EXPECT_EQ(Run({home + "/Sub/a.lzh"}, "dump\n"), 0) << Trace();
     EXPECT_EQ(engine.Commands(), std::vector<std::string>{"L -x C:\\SUB\\A.LZH -w" + work()});
@@ -164,10 +113,9 @@ TEST_F(RealEngineRun, ListsAnArchive) {
 
 TEST_F(ZorviRun, DumpMarksSelectionAndCaret) {
     WriteFile(home + "/a.lzh", "archive");
-    WriteFile(root + "/listing.txt", " Name\n" + LISTING_SEPARATOR + "A.TXT\n" + ListingDetailLine() +
-                                         "B.TXT\n" + ListingDetailLine() + "C.TXT\n" + ListingDetailLine() +
-                                         LISTING_SEPARATOR + "  Total 3 files" +
-                                         ListingDetailLine().substr(15));
+    WriteFile(root + "/listing.txt", " Name\n" + SEP + "A.TXT\n" + DetailLine() + "B.TXT\n" + DetailLine() +
+                                         "C.TXT\n" + DetailLine() + SEP + "  Total 3 files" +
+                                         DetailLine().substr(15));
     engine.Script("output L " + root + "/listing.txt\n");
     EXPECT_EQ(Run({home + "/a.lzh"}, "row 0\nrow 2 ctrl\ndump\n"), 0) << Trace();
     std::string shown = Trace();
@@ -207,10 +155,9 @@ TEST_F(ZorviRun, WithoutAnEngineTheProgramSaysSoAndRunsOn) {
 
 TEST_F(ZorviRun, SortMenuListsAgainInTheChosenOrder) {
     WriteFile(home + "/a.lzh", "archive");
-    WriteFile(root + "/listing.txt", " Name\n" + LISTING_SEPARATOR + "B/Z.C\n" + ListingDetailLine() +
-                                         "A.TXT\n" + ListingDetailLine() + "C/M.H\n" + ListingDetailLine() +
-                                         LISTING_SEPARATOR + "  Total 3 files" +
-                                         ListingDetailLine().substr(15));
+    WriteFile(root + "/listing.txt", " Name\n" + SEP + "B/Z.C\n" + DetailLine() + "A.TXT\n" + DetailLine() +
+                                         "C/M.H\n" + DetailLine() + SEP + "  Total 3 files" +
+                                         DetailLine().substr(15));
     engine.Script("output L " + root + "/listing.txt\n");
     WriteSettings("[Zorvi]\nSort=0\nDisplay=0\n");
     EXPECT_EQ(Run({home + "/a.lzh"}, "dump\nmenu 324\ndump\nmenu 323\ndump\n"), 0) << Trace();

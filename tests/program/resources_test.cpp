@@ -226,7 +226,7 @@ TEST_F(MissingDialog, IsReportedInTheTraceAndToTheUser) {
     EXPECT_EQ(DialogBox(AppInstance, "nosuch", MainWindow, reinterpret_cast<FARPROC>(OPTIONPROC)), -1);
     RunModalDialog("nosuch", OPTIONPROC);
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].text, "ダイアログ nosuch を開けません");
+    EXPECT_EQ(Boxes[0].text, "ダイアログ nosuch がありません");
     EXPECT_EQ(Boxes[0].caption, "Zorvi");
     EXPECT_EQ(Boxes[0].owner, MainWindow);
     EXPECT_EQ(Boxes[0].flags, UINT(MB_OK | MB_ICONEXCLAMATION));

@@ -91,28 +91,6 @@ std::vector<std::string> ProgramTest::SettingKeys() const {
     return keys;
 }
 
-const std::string LISTING_SEPARATOR =
-    "---------- ----------- ------- ------ ------------------- ---- ----- ----\n";
-
-std::string ListingDetailLine() {
-    return "               "
-           "       10"
-           "        10"
-           " 100.0%"
-           " 96-01-02"
-           " 12:34:56"
-           " a---"
-           " lh0- "
-           " 1A2B\n";
-}
-
-std::string ListingOf(const std::vector<std::string>& names) {
-    std::string text = " Name\n" + LISTING_SEPARATOR;
-    for (const std::string& name : names) text += name + "\n" + ListingDetailLine();
-    std::string total = "  Total " + std::to_string(names.size()) + " files";
-    return text + LISTING_SEPARATOR + total + ListingDetailLine().substr(total.size());
-}
-
 void ProgramTest::TearDown() {
     ResetProgram();
     if (!root.empty() && getenv("ZORVI_KEEP_TEST_DIRS") == nullptr) {

@@ -60,12 +60,6 @@ public:
     static bool Exists(const std::string& host);
 };
 
-// ---- listing text --------------------------------------------------------------------
-// The engine's listing of entries of 10 bytes each, as the reader parses it.
-extern const std::string LISTING_SEPARATOR;
-std::string ListingDetailLine();
-std::string ListingOf(const std::vector<std::string>& names);
-
 // ---- a scripted engine --------------------------------------------------------------
 // Puts test entries into EngineTable: each call is recorded in EngineCalls
 // ("run|<line>", "running", "open|<path>", "close", "setbg|N" ...), the run

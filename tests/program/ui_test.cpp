@@ -17,6 +17,7 @@
 #include "listing/listing.h"
 #include "ops/ops.h"
 #include "support.h"
+#include "zorvi_run.h"
 
 namespace {
 
