@@ -2,11 +2,14 @@
 """Runs the examples of one Markdown file as written.
 
 run_examples.py BIN_DIR FILE.md
+run_examples.py --checkout ROOT FILE.md
 
 Fenced blocks whose info string starts with a word below are the examples;
 other blocks (indented ones, ``ini``, ...) are left alone:
 
   ```sh               run with bash -euo pipefail; its standard output is kept
+  ```sh checkout      a command on the checkout itself (it builds or runs the
+                      tests): run only with --checkout, from ROOT (.ci/run)
   ```text file=NAME   written to NAME before the blocks that follow run
   ```text output      the standard output of the sh block before it
   ```text expect=NAME the file NAME as the sh block before it left it
@@ -67,12 +70,33 @@ def attribute(info, key):
     return None
 
 
-def main():
-    bin_dir, doc = os.path.abspath(sys.argv[1]), sys.argv[2]
+def run_in_checkout(root, doc, examples):
+    """Runs the `sh checkout` blocks from the checkout's top directory."""
+    failures = 0
+    for line, info, body in examples:
+        if info[0] != "sh" or "checkout" not in info[1:]:
+            continue
+        r = subprocess.run(["bash", "-euo", "pipefail", "-c", body], cwd=root)
+        if r.returncode != 0:
+            failures += 1
+            print(f"{doc}:{line}: exit status {r.returncode}\n{body}")
+    return 1 if failures else 0
+
+
+def examples_of(doc):
     with open(doc, encoding="utf-8") as f:
-        examples = [b for b in blocks(f.read()) if b[1] and b[1][0] in ("sh", "text")]
+        return [b for b in blocks(f.read()) if b[1] and b[1][0] in ("sh", "text")]
+
+
+def main():
+    if sys.argv[1] == "--checkout":
+        return run_in_checkout(os.path.abspath(sys.argv[2]), sys.argv[3], examples_of(sys.argv[3]))
+    bin_dir, doc = os.path.abspath(sys.argv[1]), sys.argv[2]
+    examples = examples_of(doc)
+    in_checkout = [b for b in examples if b[1][0] == "sh" and "checkout" in b[1][1:]]
+    examples = [b for b in examples if b not in in_checkout]
     if not examples:
-        print(f"{doc}: no examples")
+        print(f"{doc}: no examples here; {len(in_checkout)} left to .ci/run (checkout)")
         return 0
     scratch = tempfile.mkdtemp(prefix="zorvi-doc-")
     failures = 0
@@ -122,7 +146,7 @@ def main():
                 failures += 1
                 print(f"{where}: {expect or 'the output'} differs\n--- expected\n{body}--- got\n{got}")
         ran = sum(1 for b in examples if b[1][0] == "sh")
-        print(f"{doc}: {ran} examples run, {failures} failed")
+        print(f"{doc}: {ran} examples run, {failures} failed; {len(in_checkout)} left to .ci/run (checkout)")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     return 1 if failures else 0
