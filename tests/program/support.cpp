@@ -6,10 +6,13 @@
 #include <fstream>
 #include <sstream>
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/shell.h"
+#include "app/text.h"
 #include "dosfile.h"
 #include "driver/headless/headless_test.h"
 #include "engine/engine.h"
@@ -42,7 +45,10 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
 }
 
 void ProgramTest::SetUp() {
-    char pattern[] = "/tmp/zorvi-test-XXXXXX";
+    // A valid DOS 8.3 name, which keeps its name: a long one would get a short
+    // alias that depends on what else /tmp holds, and could differ between the
+    // test and a program it starts while other tests come and go.
+    char pattern[] = "/tmp/zvXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
     home = root + "/home";
@@ -60,7 +66,7 @@ void ProgramTest::SetUp() {
     BoxAnswers.clear();
 }
 
-void ProgramTest::TearDown() {
+void ProgramTest::ResetProgram() {
     // What the program and the test acquired: the notice block, the engine
     // libraries, and every window and menu.
     if (NoticeBlock != 0) GlobalFree(NoticeBlock);
@@ -68,6 +74,30 @@ void ProgramTest::TearDown() {
     ReleaseEngines();
     HeadlessResetForTest();
     MainWindow = ArchiveList = SortBuffer = 0;
+}
+
+int ProgramTest::RunProgram(const std::string& script, const std::string& cmdline) {
+    ResetProgram();
+    setenv("ZORVI_TRACE", TracePath().c_str(), 1);
+    WriteFile(root + "/script.txt", script);
+    setenv("ZORVI_SCRIPT", (root + "/script.txt").c_str(), 1);
+    char line[LINE_BYTES];
+    CopyText(line, sizeof line, cmdline.c_str());
+    return WINMAIN(1, 0, line, SW_SHOWNORMAL);
+}
+
+std::vector<std::string> ProgramTest::SettingKeys() const {
+    std::vector<std::string> keys;
+    std::istringstream in(ReadSettings());
+    for (std::string line; std::getline(in, line);) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos && line[0] != '[') keys.push_back(line.substr(0, eq));
+    }
+    return keys;
+}
+
+void ProgramTest::TearDown() {
+    ResetProgram();
     if (!root.empty() && getenv("ZORVI_KEEP_TEST_DIRS") == nullptr) {
         std::string cmd_dir = root;
         // Remove the tree without a shell: files first, then directories.
@@ -124,6 +154,19 @@ std::string ProgramTest::ReadFile(const std::string& host) {
 
 bool ProgramTest::Exists(const std::string& host) {
     return access(host.c_str(), F_OK) == 0;
+}
+
+int WaitForProgram(int pid) {
+    int status = 0;
+    for (int tenths = 0; waitpid(pid, &status, WNOHANG) == 0; ++tenths) {
+        if (tenths == 600) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        usleep(100000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::vector<std::string> FakeEngine::Calls;
