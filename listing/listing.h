@@ -46,6 +46,32 @@ LRESULT CALLBACK LISTBOX(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 // WM_LBTRACKPOINT of ArchiveList, which reaches the main window: where a drag
 // of rows out of the list begins; it decides whether DefWindowProc follows.
 LRESULT OnListTrackPoint(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// ---- dragging rows out of the list ----------------------------------------------
+// The press on the list and what it may become (a click, or a drag of the
+// selected rows onto another program's window, which receives WM_DROPFILES).
+extern short DragArmed;        // a move past the threshold starts a drag
+extern short CollapsePending;  // at button up only the pressed row stays selected
+extern short CtrlFaked;        // the key state reads Ctrl as down for the list
+extern short SwallowNextChar;  // the character of Ctrl+Enter is dropped
+extern POINT PressPoint;       // the last press, client coordinates of ArchiveList
+constexpr UINT PRESS_CHECK_MESSAGE = WM_USER + 101;
+constexpr int DRAG_ROWS_MAX = 510;
+constexpr int DRAG_NAME_BYTES = 128;  // per selected row in the entry-name list
+// Ctrl down or up in the key state, as the list reads it during a press.
+void SetFakedControl(bool down);
+void CollapseToCaret();
+bool HasMoved(POINT point);
+bool PassedDragThreshold(POINT point);
+void DragEntriesOut();
+// The entry names of the n rows of indices, each ended by NUL, "\" between
+// directories; count is set to the number written.
+void CollectEntryNames(char* list, const int* indices, int& count, int n);
+// Extracts the count entries of names into WorkDir and writes their full
+// paths at paths, each ended by NUL. False when nothing could be extracted.
+bool ExtractForDrop(const char* names, char* paths, int count);
+// The bytes of the drop block for the count entries of names.
+DWORD DropBlockBytes(const char* names, int count);
 // The column dialog "item" (command 310).
 BOOL CALLBACK ITEMPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // Command 330: the font dialog; a chosen font is applied and the archive listed again.

@@ -9,3 +9,10 @@ target_compile_definitions(zorvi_desktop_tests PRIVATE
   DESKTOP_SHOTS_DIR="${CMAKE_BINARY_DIR}/desktop-shots")
 add_dependencies(zorvi_desktop_tests zorvi zorvi-lha lha_dll unlha_dll)
 gtest_discover_tests(zorvi_desktop_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+# Drag and drop with a GTK 3 program (python3-gi) under Xvfb: files dragged
+# onto the list from it. Skipped (77) when Xvfb, xdotool or GTK is missing.
+add_test(NAME xdnd_drop_in
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_test.py in
+          $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
+set_tests_properties(xdnd_drop_in PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)

@@ -55,6 +55,12 @@ HANDLE CursorHandle(bool is_cursor, LPCSTR name) {
 
 }  // namespace
 
+std::string CursorName(HCURSOR cursor) {
+    const CursorObj* c = Cursors().Get(WORD(uintptr_t(cursor)));
+    if (!c) return std::string();
+    return c->standard_id ? std::to_string(c->standard_id) : c->name;
+}
+
 bool LoadIconImage(const char* name, bool cursor, IconImage& out) {
     const IconTemplate* t = name ? FindIconTemplate(name, cursor) : nullptr;
     return t && DecodeIconFile(t->data, t->size, out);

@@ -175,6 +175,8 @@ void SetCursorPosInternal(POINT p);
 // The image of an ICON or CURSOR resource by name, or of a handle from
 // LoadIcon/LoadCursor naming one; false when there is none or it cannot be read.
 bool LoadIconImage(const char* name, bool cursor, IconImage& out);
+// A cursor's resource name (or standard id as a number); "" for no cursor.
+std::string CursorName(HCURSOR cursor);
 bool IconImageOf(HANDLE icon, IconImage& out);
 // The cursor SetCursor chose last; a standard one's handle names its IDC_ id.
 HCURSOR CurrentCursor();

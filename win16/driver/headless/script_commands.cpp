@@ -231,6 +231,99 @@ bool Row(const ScriptLine& line, bool dbl) {
     return true;
 }
 
+// ---- press, move and release: a drag step by step -------------------------------
+
+// The keys "press" holds down until "release".
+WPARAM held_keys = 0;
+bool button_down = false;
+
+// Where a press, move or release goes, from its words after the name:
+// "X Y" (client point of the active window), "screen X Y", or "row N [DX DY]"
+// (the centre of row N of the list, moved by DX, DY). `used` is the number of
+// words taken.
+bool PointerTarget(const ScriptLine& line, POINT& screen, size_t& used, std::string& why) {
+    const std::vector<std::string>& a = line.args;
+    long x, y;
+    if (!a.empty() && strcasecmp(a[0].c_str(), "screen") == 0) {
+        if (a.size() < 3 || !ParseInt(a[1], x) || !ParseInt(a[2], y))
+            return why = "expected screen X Y", false;
+        screen = POINT{int(x), int(y)};
+        used = 3;
+        return true;
+    }
+    if (!a.empty() && strcasecmp(a[0].c_str(), "row") == 0) {
+        long n;
+        if (a.size() < 2 || !ParseInt(a[1], n)) return why = "expected row N", false;
+        HWND list = FindChildWithId(ScriptActiveWindow(), 60);
+        if (!list) list = FindChildWithId(MainWindow(), 60);
+        if (!list || !IsWindowVisible(list)) return why = "no list", false;
+        long count = long(SendMessage(list, LB_GETCOUNT, 0, 0));
+        if (n < 0 || n >= count) return why = "no such row", false;
+        long top = long(SendMessage(list, LB_GETTOPINDEX, 0, 0));
+        long height = long(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+        RECT client;
+        GetClientRect(list, &client);
+        long visible = height > 0 ? std::max<long>(1, client.bottom / height) : 1;
+        if (!button_down && (n < top || n >= top + visible)) SendMessage(list, LB_SETTOPINDEX, WPARAM(n), 0);
+        RECT item{};
+        if (SendMessage(list, LB_GETITEMRECT, WPARAM(n), LPARAM(&item)) == LB_ERR)
+            return why = "no such row", false;
+        POINT o = ClientScreenOrigin(GetWnd(list));
+        screen = POINT{o.x + (item.left + item.right) / 2, o.y + (item.top + item.bottom) / 2};
+        used = 2;
+        long dx, dy;
+        if (a.size() >= 4 && ParseInt(a[2], dx) && ParseInt(a[3], dy)) {
+            screen.x += int(dx);
+            screen.y += int(dy);
+            used = 4;
+        }
+        return true;
+    }
+    if (a.size() < 2 || !ParseInt(a[0], x) || !ParseInt(a[1], y))
+        return why = "expected X Y, screen X Y or row N", false;
+    if (!WindowAtActiveClientPoint(x, y, screen)) return why = "no window is shown", false;
+    used = 2;
+    return true;
+}
+
+bool PointerStep(const ScriptLine& line, UINT message) {
+    POINT screen;
+    size_t used = 0;
+    std::string why;
+    if (message == WM_LBUTTONUP && line.args.empty()) {
+        GetCursorPos(&screen);
+    } else if (!PointerTarget(line, screen, used, why)) {
+        return Fail(line, why);
+    }
+    for (size_t i = used; i < line.args.size(); ++i) {
+        const char* w = line.args[i].c_str();
+        if (message != WM_LBUTTONDOWN || (strcasecmp(w, "shift") && strcasecmp(w, "ctrl")))
+            return Fail(line, "unknown word " + line.args[i]);
+    }
+    if (message == WM_LBUTTONDOWN) {
+        if (button_down) return Fail(line, "the button is already down");
+        held_keys = ModifierKeys(line, used);
+        if (held_keys & MK_SHIFT) InjectKey(WM_KEYDOWN, VK_SHIFT, 1);
+        if (held_keys & MK_CONTROL) InjectKey(WM_KEYDOWN, VK_CONTROL, 1);
+    } else if (message == WM_LBUTTONUP && !button_down) {
+        return Fail(line, "the button is not down");
+    }
+    HWND under = WindowFromPoint(screen);
+    const WPARAM button = message == WM_LBUTTONUP                    ? 0
+                          : button_down || message == WM_LBUTTONDOWN ? MK_LBUTTON
+                                                                     : 0;
+    if (message == WM_LBUTTONDOWN) InjectMouse(WM_MOUSEMOVE, screen, held_keys, under);
+    InjectMouse(message, screen, held_keys | button, under);
+    if (message == WM_LBUTTONDOWN) button_down = true;
+    if (message == WM_LBUTTONUP) {
+        button_down = false;
+        if (held_keys & MK_CONTROL) InjectKey(WM_KEYUP, VK_CONTROL, KEY_UP_BITS);
+        if (held_keys & MK_SHIFT) InjectKey(WM_KEYUP, VK_SHIFT, KEY_UP_BITS);
+        held_keys = 0;
+    }
+    return true;
+}
+
 struct AnswerName {
     const char* name;
     int id;
@@ -345,6 +438,9 @@ bool RunBuiltinCommand(const ScriptLine& line) {
     if (n == "dump") return Dump(line);
     if (n == "screenshot") return Screenshot(line);
     if (n == "drop") return Drop(line);
+    if (n == "press") return PointerStep(line, WM_LBUTTONDOWN);
+    if (n == "move") return PointerStep(line, WM_MOUSEMOVE);
+    if (n == "release") return PointerStep(line, WM_LBUTTONUP);
     return false;
 }
 

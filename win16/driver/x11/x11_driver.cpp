@@ -3,10 +3,11 @@
 // so it shows its surface from below its own caption; popup menus are
 // override-redirect windows showing the whole surface. Mouse and keyboard
 // events become queued input; the window manager's close becomes
-// WM_SYSCOMMAND SC_CLOSE. (Files dropped from other programs will arrive
-// here through XDND as well: the event loop is the place for it.)
+// WM_SYSCOMMAND SC_CLOSE. Files dropped from other programs arrive through
+// XDND (xdnd_target.cpp).
 #include "driver/driver.h"
 #include "driver/x11/x11_keys.h"
+#include "driver/x11/xdnd_target.h"
 #include "user/user_internal.h"
 #include "dosfile.h"
 
@@ -133,9 +134,9 @@ void MakeXWindow(HWND hwnd, XWindow& xw) {
     attrs.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | StructureNotifyMask | FocusChangeMask;
     attrs.override_redirect = (w->flags & WF_POPUPMENU) ? True : False;
-    xw.xw = XCreateWindow(dpy, RootWindow(dpy, screen_no), ToX(w->rect.left + xw.off_x), ToX(w->rect.top + xw.off_y),
-                          unsigned(ToX(xw.width)), unsigned(ToX(xw.height)), 0, depth, InputOutput, visual,
-                          CWBackPixel | CWEventMask | CWOverrideRedirect, &attrs);
+    xw.xw = XCreateWindow(dpy, RootWindow(dpy, screen_no), ToX(w->rect.left + xw.off_x),
+                          ToX(w->rect.top + xw.off_y), unsigned(ToX(xw.width)), unsigned(ToX(xw.height)), 0,
+                          depth, InputOutput, visual, CWBackPixel | CWEventMask | CWOverrideRedirect, &attrs);
     by_xid[xw.xw] = hwnd;
     XSetWMProtocols(dpy, xw.xw, &wm_delete, 1);
     XClassHint cls{const_cast<char*>("zorvi"), const_cast<char*>("Zorvi")};
@@ -153,6 +154,7 @@ void MakeXWindow(HWND hwnd, XWindow& xw) {
     SizeHints(hwnd, xw);
     SetTitle(hwnd, w->text.c_str());
     if (!(w->flags & WF_POPUPMENU)) SetIcon(xw.xw);
+    if (!(w->flags & WF_POPUPMENU)) XdndMarkAware(xw.xw);
     if (shown_cursor != None) XDefineCursor(dpy, xw.xw, shown_cursor);
 }
 
@@ -194,7 +196,8 @@ void Present(HWND hwnd, const RECT& dirty) {
                 XPutPixel(img, x, y, pixel);
             }
     }
-    XPutImage(dpy, xw.xw, gc, img, 0, 0, ToX(r.left - xw.off_x), ToX(r.top - xw.off_y), unsigned(w), unsigned(h));
+    XPutImage(dpy, xw.xw, gc, img, 0, 0, ToX(r.left - xw.off_x), ToX(r.top - xw.off_y), unsigned(w),
+              unsigned(h));
     XDestroyImage(img);
     XFlush(dpy);
 }
@@ -392,6 +395,9 @@ bool HandleEvent(XEvent& ev) {
     if (found == by_xid.end()) return false;
     HWND hwnd = found->second;
     if (!GetWnd(hwnd)) return false;
+    if ((ev.type == ClientMessage || ev.type == SelectionNotify) &&
+        XdndTargetEvent(ev, hwnd, windows[hwnd].xw))
+        return true;
     switch (ev.type) {
         case Expose: {
             const XWindow& xw = windows[hwnd];
@@ -568,6 +574,7 @@ bool MakeX11Driver(DriverTable& t) {
         utf8_string = XInternAtom(dpy, "UTF8_STRING", False);
         motif_hints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
         net_wm_icon = XInternAtom(dpy, "_NET_WM_ICON", False);
+        XdndTargetInit(dpy, ScreenPoint);
     }
     scale = DisplayScale(DisplayWidth(dpy, screen_no), DisplayHeight(dpy, screen_no));
     t.name = "x11";

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Drag and drop between the program in a real X11 window and a GTK 3
+program (another toolkit, through python3-gi) on a private Xvfb server,
+driven by xdotool as a person would:
+
+  in   files dragged from the GTK program onto the list reach the program
+       as a drop (the trace's "xdnd drop N"), and the source is told the
+       drop was taken;
+  out  rows dragged from the list onto the GTK program arrive there as the
+       URIs of the extracted files, which hold the entries' bytes.
+
+Usage: xdnd_test.py in|out ZORVI ZORVI_LHA. Exits 77 (skipped) with a reason
+when Xvfb, xdotool or GTK for python is missing.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SKIP = 77
+
+
+def skip(why):
+    print("skipped: " + why)
+    sys.exit(SKIP)
+
+
+def have_gtk():
+    probe = subprocess.run([sys.executable, "-c", "import gi; gi.require_version('Gtk', '3.0'); "
+                            "from gi.repository import Gtk"], capture_output=True)
+    return probe.returncode == 0
+
+
+class Desktop:
+    def __init__(self, root):
+        self.root = root
+        self.display = ":%d" % (100 + os.getpid() % 300)
+        self.procs = []
+        self.server = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = dict(os.environ, DISPLAY=self.display)
+        for _ in range(200):
+            if self.xdotool("getmouselocation").returncode == 0:
+                return
+            time.sleep(0.05)
+        skip("Xvfb did not start")
+
+    def xdotool(self, *words):
+        return subprocess.run(["xdotool"] + [str(w) for w in words], env=self.env, capture_output=True, text=True)
+
+    def start(self, argv, env=None, out=None):
+        p = subprocess.Popen(argv, env=dict(self.env, **(env or {})), stdout=out or subprocess.DEVNULL,
+                             stderr=subprocess.STDOUT, text=True)
+        self.procs.append(p)
+        return p
+
+    def window_of(self, classname, tries=100):
+        for _ in range(tries):
+            r = self.xdotool("search", "--onlyvisible", "--classname", classname)
+            if r.returncode == 0 and r.stdout.split():
+                return r.stdout.split()[0]
+            time.sleep(0.1)
+        return None
+
+    def geometry(self, window):
+        r = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def drag(self, start, end):
+        """Button 1 down at start, the mouse moved in steps to end, released."""
+        self.xdotool("mousemove", start[0], start[1])
+        time.sleep(0.3)
+        self.xdotool("mousedown", "1")
+        time.sleep(0.3)
+        steps = 20
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.xdotool("mousemove", x, y)
+            time.sleep(0.05)
+        time.sleep(0.5)
+        self.xdotool("mouseup", "1")
+        time.sleep(1.5)
+
+    def close(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        self.server.terminate()
+        self.server.wait()
+
+
+def wait_for_line(path, text, seconds=10):
+    for _ in range(seconds * 10):
+        if os.path.exists(path) and text in open(path, encoding="utf-8", errors="replace").read():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def read(path):
+    return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else ""
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("in", "out"):
+        print(__doc__)
+        return 2
+    mode, zorvi, zorvi_lha = sys.argv[1:]
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            skip(tool + " is not installed")
+    if not have_gtk():
+        skip("python3-gi with GTK 3 (gir1.2-gtk-3.0) is not installed")
+    root = tempfile.mkdtemp(prefix="zorvi-xdnd-")
+    desk = Desktop(root)
+    try:
+        return run(mode, desk, root, zorvi, zorvi_lha)
+    finally:
+        desk.close()
+        if not os.environ.get("ZORVI_KEEP_TEST_DIRS"):
+            shutil.rmtree(root, ignore_errors=True)
+
+
+def run(mode, desk, root, zorvi, zorvi_lha):
+    home = os.path.join(root, "home")
+    src = os.path.join(root, "src")
+    work = os.path.join(root, "work")
+    for d in (home, src, work, os.path.join(root, "config")):
+        os.makedirs(d)
+    entries = {"alpha.txt": b"alpha bytes\n", "beta.txt": b"beta \x00\x01\x02 bytes\n"}
+    for name, data in entries.items():
+        with open(os.path.join(src, name), "wb") as f:
+            f.write(data)
+    archive = os.path.join(home, "A.LZH")
+    subprocess.run([zorvi_lha, "a", archive, src + "/"] + sorted(entries), check=True, capture_output=True)
+    trace = os.path.join(root, "trace.txt")
+    env = {"ZORVI_DRIVER": "x11", "HOME": home, "XDG_CONFIG_HOME": os.path.join(root, "config"),
+           "TEMP": work, "TMP": work, "ZORVI_TRACE": trace}
+    desk.start([zorvi, archive], env)
+    main = desk.window_of("zorvi")
+    if not main:
+        print("FAIL: the main window did not appear")
+        return 1
+    time.sleep(1.0)
+    mx, my, mw, mh = desk.geometry(main)
+    list_point = (mx + mw // 3, my + 60)  # the first rows of the list
+    peer_log = os.path.join(root, "peer.txt")
+    peer_out = open(peer_log, "w")
+    if mode == "in":
+        dropped = os.path.join(home, "NEW.TXT")
+        with open(dropped, "wb") as f:
+            f.write(b"new file\n")
+        desk.start([sys.executable, os.path.join(HERE, "gtk_dnd_peer.py"), "source", 700, 500, dropped], out=peer_out)
+    else:
+        desk.start([sys.executable, os.path.join(HERE, "gtk_dnd_peer.py"), "target", 700, 500], out=peer_out)
+    if not wait_for_line(peer_log, "ready"):
+        print("FAIL: the GTK program did not start:\n" + read(peer_log))
+        return 1
+    time.sleep(0.5)
+    peer = desk.window_of("gtk_dnd_peer.py") or desk.window_of("peer")
+    px, py, pw, ph = desk.geometry(peer) if peer else (700, 500, 200, 150)
+    peer_point = (px + pw // 2, py + ph // 2)
+    if mode == "in":
+        desk.drag(peer_point, list_point)
+        ok = wait_for_line(trace, "xdnd drop 1")
+        finished = wait_for_line(peer_log, "end", 5)
+        print(read(trace))
+        print(read(peer_log))
+        if not ok:
+            print("FAIL: the drop did not reach the program")
+            return 1
+        if "end FAILED" in read(peer_log) or not finished:
+            print("FAIL: the GTK source was not told the drop was taken")
+            return 1
+        return 0
+    # out: select both rows with a click and a Shift click, then drag them.
+    desk.xdotool("mousemove", list_point[0], list_point[1])
+    return drag_out(desk, trace, peer_log, list_point, peer_point, entries, work)
+
+
+def drag_out(desk, trace, peer_log, list_point, peer_point, entries, work):
+    print("FAIL: dragging out is not built")
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
