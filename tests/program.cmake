@@ -26,7 +26,8 @@ target_include_directories(zorvi_program_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DI
 target_compile_definitions(zorvi_program_tests PRIVATE
   ZORVI_RECORDING_DIR="${CMAKE_BINARY_DIR}/recording"
   ZORVI_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-  ZORVI_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  ZORVI_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus"
+  ZORVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(zorvi_program_tests recording_engines)
 # Outside bin/, so that no real engine next to the test binary is found.
 set_target_properties(zorvi_program_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program-tests)
