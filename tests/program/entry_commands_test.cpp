@@ -294,3 +294,42 @@ TEST_F(Destinations, ThePickerChoosesTheDirectoryAtTheCaret) {
                                                                                     << Trace();
     }
 }
+
+// What the dialogs show: the caption, the listed directories and the one
+// preselected, and the picker with only its directory controls.
+TEST_F(Destinations, DialogsShowTheirCaptionAndTheLastDestination) {
+    struct Case {
+        const char* what;
+        std::string settings, command;
+        std::vector<std::string> shown, hidden;
+    } cases[] = {
+        {"extract all: the archive's name in the caption; the last destination selected",
+         "EXTdir=C:\\A;C:\\ARC\n",
+         "menu 120\n",
+         {"dialog A.LZH 解凍先\n", "items 100 1 | C:\\A\\ | C:\\ARC\\\n"},
+         {}},
+        {"selected entries: the last destination not listed is in the field",
+         "EXTdir=C:\\A;C:\\B\n",
+         "row 0\nmenu 110\n",
+         {"dialog 解凍先\n", "control 100 COMBOBOX C:\\ARC\\\n", "items 100 -1 | C:\\A\\ | C:\\B\\\n"},
+         {}},
+        {"the picker shows the directories only",
+         "ExtDirReq=1\n",
+         "key A\n",
+         {"opendialog A.LZH 解凍先 | C:\\ARC\n", "dialog A.LZH 解凍先\n",
+          "items 1121 1 | c:\\ | ARC | S1 | S2\n", "control 1137 COMBOBOX"},
+         {"control 1120 ", "control 1152 ", "control 1136 ", "control 1040 ", "control 1038 "}},
+    };
+    for (const Case& c : cases) {
+        WriteSettings("[Zorvi]\n" + c.settings);
+        unlink(trace.c_str());
+        EXPECT_EQ(Run({archive()}, c.command + "dump\n"), 0) << c.what << "\n" << Trace();
+        std::string shown = Trace();
+        size_t dump = shown.find("title A.LZH\n");
+        ASSERT_NE(dump, std::string::npos) << shown;
+        for (const std::string& s : c.shown)
+            EXPECT_NE(shown.find(s), std::string::npos) << c.what << ": " << s << "\n" << shown;
+        for (const std::string& s : c.hidden)
+            EXPECT_EQ(shown.find(s, dump), std::string::npos) << c.what << ": " << s << "\n" << shown;
+    }
+}
