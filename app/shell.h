@@ -13,10 +13,7 @@ constexpr int NOTICE_PATH_BYTES = 200;
 constexpr int NOTICE_TEXT_MAX = 129;  // longest text a notice carries
 constexpr int NOTICE_BLOCK_BYTES = 201;
 constexpr int FOLD_BYTES = 130;  // the case-fold buffer
-// Every file of a drag (at most 510 entries) is remembered, by a path of
-// the work directory (79) and an entry's whole file name (87).
-constexpr int TEMP_FILE_SLOTS = 512;
-constexpr int TEMP_PATH_BYTES = 168;
+constexpr int TEMP_FILE_SLOTS = 10;
 constexpr int COMMAND_LINE_BYTES = 80;
 constexpr int COMMAND_LINE_TOKENS = 10;
 constexpr int PARSE_COPY_BYTES = 80;  // ParseIntList works on at most 79 characters
@@ -73,7 +70,7 @@ extern char EngineOutput[ENGINE_OUTPUT_BYTES];
 // ---- notices and temporary files ----------------------------------------------------
 extern char NoticePath[NOTICE_PATH_BYTES];
 extern HGLOBAL NoticeBlock;
-extern char TempFileList[TEMP_FILE_SLOTS][TEMP_PATH_BYTES];
+extern char TempFileList[TEMP_FILE_SLOTS][PATH_BYTES];
 extern int TempFileCount;
 
 // ---- path and name helpers ------------------------------------------------------

@@ -6,10 +6,10 @@
 
 void RememberTempFile(const char* name) {
     if (TempFileCount >= TEMP_FILE_SLOTS) return;
-    char path[TEMP_PATH_BYTES];
+    char path[PATH_BYTES];
     // A path that does not fit would name another file: it is not recorded.
     if (!FormatText(path, sizeof path, "%s%s", WorkDir, name)) return;
-    CopyText(TempFileList[TempFileCount], TEMP_PATH_BYTES, path);
+    CopyText(TempFileList[TempFileCount], PATH_BYTES, path);
     TempFileCount++;
 }
 

@@ -1,7 +1,8 @@
 // The subclass procedure in front of ArchiveList: a right click opens the
 // Command menu through the main window, Enter views the entry at the caret
-// (Ctrl+Enter does nothing, and its character is dropped), and a press on
-// the selection can become a drag of the selected rows out of the list.
+// (Ctrl+Enter does nothing, and its character is dropped), files dropped on
+// the list go to the main window, and a press on the selection can become a
+// drag of the selected rows out of the list.
 #include "app/shell.h"
 #include "listing/listing.h"
 
@@ -88,6 +89,9 @@ LRESULT CALLBACK LISTBOX(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case PRESS_CHECK_MESSAGE:
             return OnPressCheck(wnd, wp, lp);
+        case WM_DROPFILES:
+            // The list accepts dropped files for the main window, which handles them.
+            return SendMessage(MainWindow, WM_DROPFILES, wp, lp);
     }
     return PassOn(wnd, msg, wp, lp);
 }

@@ -94,7 +94,7 @@ protected:
         engine.Script("output L " + root + "/listing.txt\n");
     }
     int Run(const std::string& script) {
-        WriteSettings("[Zorvi]\nSort=0\nResponse=" + std::to_string(response) + "\n");
+        WriteSettings("[Zorvi]\nSort=0\nList_size=200000\nResponse=" + std::to_string(response) + "\n");
         unlink(engine.log.c_str());
         return RunProgram("standins\n" + script, Dos(archive));
     }
@@ -124,11 +124,10 @@ TEST_F(DragOut, PressOnTheSelectionThenADragCarriesEverySelectedRow) {
     EXPECT_EQ(Drops[0].point.y, 35);
     EXPECT_EQ(Drops[0].paths, (std::vector<std::string>{Work() + "A.TXT", Work() + "B.TXT", Work() + "C.TXT",
                                                         Work() + "MAIN.C"}));
-    EXPECT_EQ(Extractions(),
-              (std::vector<std::string>{"e -pmc " + Dos(archive) + " " + Work() + " A.TXT",
-                                        "e -pmc " + Dos(archive) + " " + Work() + " B.TXT",
-                                        "e -pmc " + Dos(archive) + " " + Work() + " C.TXT",
-                                        "e -pmc " + Dos(archive) + " " + Work() + " src\\sub\\MAIN.C"}));
+    std::vector<std::string> commands;
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "src\\sub\\MAIN.C"})
+        commands.push_back("e -pmca1 " + Dos(archive) + " " + Work() + " " + name + " -w" + Work());
+    EXPECT_EQ(Extractions(), commands) << "one command per entry, named by its whole stored path";
     EXPECT_EQ(Selection, (std::vector<int>{0, 1, 2, 3})) << "a drag leaves the selection as it was";
 }
 
@@ -192,29 +191,40 @@ TEST_F(DragOut, ADropOnTheProgramsOwnWindowDoesNothing) {
     EXPECT_TRUE(Extractions().empty()) << "nothing extracted";
 }
 
-TEST_F(DragOut, FiveHundredTenRowsAreDraggedAndOneMoreIsRefused) {
-    for (int rows : {510, 511}) {
-        std::vector<std::string> names;
-        for (int i = 0; i < rows; i++) names.push_back("F" + std::to_string(i) + ".TXT");
-        Listing(names);
-        response = 1;
-        Drops.clear();
-        ASSERT_EQ(Run("row 0\nrow " + std::to_string(rows - 1) + " shift\npress row " +
-                      std::to_string(rows - 1) + "\nmove row " + std::to_string(rows - 1) + " 20 0\n" +
-                      (rows == 511 ? "answer OK\n" : INNER) + "release\n"),
-                  0)
-            << rows << "\n"
-            << Trace();
-        if (rows == 510) {
-            ASSERT_EQ(Drops.size(), 1u) << Trace();
-            EXPECT_EQ(Drops[0].paths.size(), 510u);
-            EXPECT_EQ(Extractions().size(), 1u) << "one command over the response file";
-        } else {
-            EXPECT_TRUE(Shows("box Zorvi | 選択ファイルが多すぎます | OK")) << Trace();
-            EXPECT_TRUE(Drops.empty());
-            EXPECT_TRUE(Extractions().empty());
-        }
-    }
+// Rows 0 to rows - 1 selected, a press on the last but one and a drag.
+std::string DragAllRows(int rows, const std::string& after) {
+    return "row 0\nrow " + std::to_string(rows - 1) + " shift\nselection\npress row " +
+           std::to_string(rows - 2) + "\nmove row " + std::to_string(rows - 2) + " 20 0\n" + after +
+           "release\n";
+}
+
+TEST_F(DragOut, FiveHundredTenRowsAreDragged) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 510; i++) names.push_back("F" + std::to_string(i) + ".TXT");
+    Listing(names);
+    response = 1;
+    ASSERT_EQ(Run(DragAllRows(510, INNER)), 0) << Trace();
+    EXPECT_EQ(Selection.size(), 510u);
+    ASSERT_EQ(Drops.size(), 1u) << Trace();
+    EXPECT_EQ(Drops[0].paths.size(), 510u);
+    EXPECT_EQ(Extractions().size(), 1u) << "one command over the response file";
+}
+
+TEST_F(DragOut, FiveHundredElevenRowsAreRefused) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 511; i++) names.push_back("F" + std::to_string(i) + ".TXT");
+    Listing(names);
+    response = 1;
+    Boxes.clear();
+    ASSERT_EQ(Run(DragAllRows(511, INNER)), 0) << Trace();
+    EXPECT_EQ(Selection.size(), 511u);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].text, "選択ファイルが多すぎます");
+    EXPECT_EQ(Boxes[0].caption, "Zorvi");
+    EXPECT_EQ(Boxes[0].flags, UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_FALSE(Shows("drag DRAG")) << "no drag";
+    EXPECT_TRUE(Drops.empty());
+    EXPECT_TRUE(Extractions().empty());
 }
 
 }  // namespace
