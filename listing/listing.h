@@ -28,6 +28,14 @@ extern short FocusRowRect[4];
 constexpr int ROW_TOTALS = 0;
 constexpr int ROW_ENTRY = 1;
 
+// The full stored path of each row of the latest listing, as the engine
+// listed it: a row's name field holds only 12 characters of the name, so
+// entries are addressed by this path. Each row carries its path's number as
+// its item data, which travels with the row through SortBuffer's ordering.
+LPARAM RememberStoredPath(const char* path);  // the item data for a row; 0 when not kept
+const char* StoredPathOf(LPARAM item_data);   // nullptr for a row without a path
+void ForgetStoredPaths();
+
 int ListArchive(const char* path);
 void FormatRow(int mode, char* line);
 void BuildHeader(char* out);

@@ -10,7 +10,6 @@
 
 #include "zorvi_run.h"
 
-
 TEST_F(ZorviRun, HostPathIsListedAsTheDosPath) {
     mkdir((home + "/Sub").c_str(), 0700);
     WriteFile(home + "/Sub/a.lzh", "archive");

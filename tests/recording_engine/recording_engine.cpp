@@ -43,7 +43,6 @@
 #endif
 #define EXPORT_ENTRY extern "C" __attribute__((visibility("default")))
 
-
 namespace {
 
 struct Script {

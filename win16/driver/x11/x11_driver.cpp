@@ -242,6 +242,14 @@ POINT ScreenPoint(HWND hwnd, int x, int y) {
 }
 
 bool OnButton(HWND hwnd, const XButtonEvent& e, bool press) {
+    if (e.button == 4 || e.button == 5) {
+        // Buttons 4 and 5 are the wheel turned away from and towards the user.
+        if (!press) return false;
+        POINT p = ScreenPoint(hwnd, e.x, e.y);
+        InjectWheel(p, e.button == 4 ? WHEEL_DELTA : -WHEEL_DELTA, MouseKeys(e.state),
+                    ChildAtScreenPoint(hwnd, p));
+        return true;
+    }
     if (e.button < 1 || e.button > 3) return false;
     static const UINT downs[] = {WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
     static const UINT ups[] = {WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP};
