@@ -11,8 +11,9 @@ namespace lha {
 namespace {
 ProgressHook* progress_hook = nullptr;
 
-void ReportBlock(uint64_t bytes) {
-    if (progress_hook) progress_hook->Block(bytes);
+// False when the work is to stop (the user cancelled).
+bool ReportBlock(uint64_t bytes) {
+    return progress_hook == nullptr || progress_hook->Block(bytes);
 }
 
 // Blocks are reused: a fresh 256 KiB allocation per file would be mapped and
@@ -73,8 +74,7 @@ bool BlockSource::Fill() {
     begin_ = 0;
     end_ = static_cast<size_t>(got);
     fd_position_ += static_cast<uint64_t>(got);
-    if (got > 0) ReportBlock(static_cast<uint64_t>(got));
-    return true;
+    return got == 0 || ReportBlock(static_cast<uint64_t>(got));
 }
 
 long BlockSource::read(uint8_t* buf, size_t n) {
@@ -92,7 +92,7 @@ long BlockSource::read(uint8_t* buf, size_t n) {
             fd_position_ += static_cast<uint64_t>(got);
             position_ += static_cast<uint64_t>(got);
             begin_ = end_ = 0;
-            if (got > 0) ReportBlock(static_cast<uint64_t>(got));
+            if (got > 0 && !ReportBlock(static_cast<uint64_t>(got))) return failed_ = true, -1;
             return got;
         }
         if (!Fill()) return failed_ = true, -1;
@@ -115,7 +115,7 @@ bool BlockSink::Flush() {
     if (failed_) return false;
     if (used_ == 0) return true;
     if (!Io().Write(fd_, buf_.get(), used_)) return failed_ = true, false;
-    ReportBlock(used_);
+    if (!ReportBlock(used_)) return failed_ = true, false;
     used_ = 0;
     return true;
 }
@@ -126,7 +126,7 @@ bool BlockSink::write(const uint8_t* buf, size_t n) {
         if (!Flush()) return false;
         if (n >= kBlockBytes) {
             if (!Io().Write(fd_, buf, n)) return failed_ = true, false;
-            ReportBlock(n);
+            if (!ReportBlock(n)) return failed_ = true, false;
             position_ += n;
             return true;
         }

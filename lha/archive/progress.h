@@ -10,8 +10,10 @@ namespace lha {
 class ProgressHook {
 public:
     virtual ~ProgressHook() = default;
-    // bytes: how many bytes the block moved.
-    virtual void Block(uint64_t bytes) = 0;
+    // bytes: how many bytes the block moved. False when the user cancelled:
+    // the file being read or written then fails, as on an I/O error, and the
+    // layer above cleans up as after one.
+    virtual bool Block(uint64_t bytes) = 0;
 };
 
 // The hook in use, or nullptr for none.
