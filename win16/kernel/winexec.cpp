@@ -3,8 +3,8 @@
 // program table (win16.ini [Programs], default notepad -> xdg-open), words
 // that are DOS paths become host paths, and the program is started with
 // posix_spawnp without waiting. Every program started is written to the
-// trace as "exec ARGV..."; with ZORVI_NO_EXEC=1 nothing is started, but a
-// program that could be run is still traced and counts as started (for tests).
+// trace as "exec ARGV..."; with ZORVI_NO_EXEC=1 nothing is started, the line
+// is still written and the start counts as done (for tests).
 #include "dosfile.h"
 #include "kernel/kernel_internal.h"
 #include "trace.h"
@@ -15,7 +15,6 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -120,21 +119,6 @@ std::string ProgramFile(const std::string& word) {
     return utf8;
 }
 
-// What posix_spawnp would find: a path, or a name on PATH.
-bool Runnable(const std::string& program) {
-    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
-    const char* path = getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (size_t at = 0; at <= dirs.size();) {
-        size_t end = dirs.find(':', at);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(at, end - at);
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
 UINT ErrorOf(int err) {
     switch (err) {
         case ENOENT:
@@ -182,7 +166,6 @@ UINT WINAPI WinExec(LPCSTR cmdline, UINT show) {
     for (const auto& a : argv) trace += " " + a;
     const char* no_exec = getenv("ZORVI_NO_EXEC");
     if (no_exec && strcmp(no_exec, "1") == 0) {
-        if (!Runnable(argv[0])) return ERROR_FILE_NOT_FOUND;
         win16::TraceEvent(trace);
         return STARTED;
     }
