@@ -24,6 +24,7 @@ extern short SortMode;
 extern HGLOBAL ListBuffer;
 extern int RowPadTop;
 extern short FocusRowRect[4];
+extern WORD DialogMask;  // the column dialog's working copy of DisplayMask
 
 constexpr int ROW_TOTALS = 0;
 constexpr int ROW_ENTRY = 1;
@@ -42,3 +43,10 @@ void BuildHeader(char* out);
 LRESULT DrawRow(const DRAWITEMSTRUCT* item);
 void MeasureRowHeight();
 LRESULT CALLBACK LISTBOX(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+// WM_LBTRACKPOINT of ArchiveList, which reaches the main window: where a drag
+// of rows out of the list begins; it decides whether DefWindowProc follows.
+LRESULT OnListTrackPoint(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+// The column dialog "item" (command 310).
+BOOL CALLBACK ITEMPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Command 330: the font dialog; a chosen font is applied and the archive listed again.
+LRESULT ChooseListFont(HWND wnd);

@@ -371,6 +371,9 @@ TEST_F(DesktopTest, ASizeFromOutsideLaysTheWindowOut) {
 }
 
 TEST_F(DesktopTest, ABoxOpensOverTheMainWindowAndClosesWithEscape) {
+    // A main window large enough for the font dialog to open over it.
+    mkdir((root + "/config/zorvi").c_str(), 0700);
+    std::ofstream(root + "/config/zorvi/zorvi.ini") << "[Zorvi]\nWinpos=32768,32768,640,480\n";
     StartProgram(MakeArchive(5));
     XWindowAttributes main = Attributes(main_window);
     ASSERT_EQ(Xdotool({"windowfocus", "--sync", std::to_string(main_window)}), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "zorvi_run.h"
 
 TEST_F(ZorviRun, HostPathIsListedAsTheDosPath) {
@@ -81,10 +82,9 @@ protected:
         if (IsSkipped()) return;
         unsetenv("ZORVI_DLL_PATH");
         if (!Exists(std::string(ZORVI_BIN_DIR) + "/lha.dll")) GTEST_SKIP() << "lha.dll is not built";
-        archive = std::string(ZORVI_CORPUS_DIR) + "/lhasa/archives/lha213/lh5.lzh";
-        if (!Exists(archive))
-            archive = std::string(ZORVI_CORPUS_DIR) + "/lhasa/archives/explzh_723/h2_lh5.lzh";
-        if (!Exists(archive)) GTEST_SKIP() << "no corpus archive";
+        ZORVI_SKIP_WITHOUT_CORPUS();
+        archive = zorvi_test::CorpusRoot() + "/lhasa/archives/lha213/lh5.lzh";
+        ASSERT_TRUE(Exists(archive)) << archive;
     }
     std::string archive;
 };

@@ -31,6 +31,11 @@ struct DriverTable {
     // The whole virtual screen as a PNG file (host path).
     bool (*write_screenshot)(const char* host_path) = nullptr;
     void (*beep)() = nullptr;
+    // The mouse is captured by a window of `top` (0: released); the host's
+    // pointer is held for it so presses outside still come.
+    void (*set_capture)(HWND top) = nullptr;
+    // The mouse cursor changed (a standard IDC_ cursor or a CURSOR resource).
+    void (*set_cursor)(HCURSOR cursor) = nullptr;
     // Reads its environment again and forgets its state (tests).
     void (*reset)() = nullptr;
     // Exit status the process should end with, given the program's own.
@@ -52,6 +57,12 @@ int DriverExitStatus(int program_status);
 // headless) will arrive through the driver's event loop and become
 // WM_DROPFILES for the window under the point; dragging out (DragObject)
 // will need a slot here that runs the driver's drag-source loop.
+
+// The whole number each surface pixel is magnified by on a real screen of
+// this size: win16.ini [Display] Scale=N (1 to 4), or Scale=auto (the
+// largest that fits the 1024x768 screen, on a screen wider than 1600
+// pixels); 1 when the setting is absent.
+int DisplayScale(int screen_width, int screen_height);
 
 // The drivers' tables; x11 returns false when no display answers.
 bool MakeHeadlessDriver(DriverTable& t);

@@ -1,6 +1,7 @@
 // Showing menus: the menu bar in the non-client area, popup menus as
 // top-level popup windows, TrackPopupMenu's nested loop, and choosing an item
 // as a person would (for the headless script and the mouse).
+#include "user/seen_text.h"
 #include "user/user_internal.h"
 
 #include <algorithm>
@@ -183,6 +184,7 @@ bool OpenLevel(HMENU menu, int popup_index, int x, int y, int parent_left, UINT 
     tracking.levels.push_back({menu, popup, -1});
     ShowWindow(popup, SW_SHOWNA);
     UpdateWindow(popup);
+    TracePopupOpened(menu);
     return true;
 }
 

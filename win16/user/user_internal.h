@@ -172,6 +172,13 @@ void UpdateKeyStateOnRemove(UINT message, WPARAM wp);
 void UpdateAsyncKeyState(UINT message, WPARAM wp);
 void ResetKeyboardState();
 void SetCursorPosInternal(POINT p);
+// The image of an ICON or CURSOR resource by name, or of a handle from
+// LoadIcon/LoadCursor naming one; false when there is none or it cannot be read.
+bool LoadIconImage(const char* name, bool cursor, IconImage& out);
+bool IconImageOf(HANDLE icon, IconImage& out);
+// The cursor SetCursor chose last; a standard one's handle names its IDC_ id.
+HCURSOR CurrentCursor();
+UINT StandardCursorId(HCURSOR cursor);
 
 // ---- menus -----------------------------------------------------------------
 struct MenuItem {

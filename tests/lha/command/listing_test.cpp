@@ -3,6 +3,8 @@
 // and the output buffer's bounds.
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -138,6 +140,7 @@ TEST_F(Listing, SixteenMillionByteBufferIsUsedWhole) {
 }
 
 TEST(ListingHostile, ControlBytesInNamesArePrintedAsQuestionMarks) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     RunOutput out = RunLine("L -x " + CorpusDir() + "/regression/badterm.lzh");
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.text.find('\x1b'), std::string::npos);
@@ -146,6 +149,7 @@ TEST(ListingHostile, ControlBytesInNamesArePrintedAsQuestionMarks) {
 }
 
 TEST(ListingHostile, TruncatedArchiveListsItsIntactHeader) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     RunOutput out = RunLine("L -x " + CorpusDir() + "/regression/truncated.lzh");
     EXPECT_EQ(out.result, 0) << out.text;
     EXPECT_NE(out.text.find("  1 file"), std::string::npos) << out.text;

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -210,7 +212,7 @@ std::string FindProgram(const std::string& name) {
 }
 
 std::string CorpusDir() {
-    return std::string(ZORVI_CORPUS_DIR) + "/lhasa/archives";
+    return zorvi_test::CorpusRoot() + "/lhasa/archives";
 }
 
 }  // namespace lha_test

@@ -6,6 +6,8 @@
 // extraction checks every entry's CRC.
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -61,6 +63,7 @@ bool SameData(const std::string& ours, const std::string& theirs) {
 }
 
 TEST(CorpusExtract, SameContentsAsLhasa) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     std::string lhasa = FindProgram("lhasa");
     if (lhasa.empty()) GTEST_SKIP() << "lhasa is not installed";
     std::vector<std::string> archives = CorpusArchives();

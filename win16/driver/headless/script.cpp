@@ -38,6 +38,8 @@ struct ScriptState {
     bool status_taken = false;
     bool exit_hook = false;
     int depth = 0;
+    bool peeked = false;  // `next` holds the line read ahead
+    ScriptLine next;
 };
 ScriptState state;
 
@@ -106,7 +108,7 @@ bool ParseLine(const std::string& raw, ScriptLine& out) {
     return true;
 }
 
-bool NextLine(ScriptLine& line) {
+bool ReadLine(ScriptLine& line) {
     if (!state.in) return false;
     char* buf = nullptr;
     size_t cap = 0;
@@ -121,7 +123,32 @@ bool NextLine(ScriptLine& line) {
     return got;
 }
 
+bool NextLine(ScriptLine& line) {
+    if (state.peeked) {
+        state.peeked = false;
+        line = state.next;
+        return true;
+    }
+    return ReadLine(line);
+}
+
+// "busy COMMAND ...": the command itself, without the prefix.
+ScriptLine WithoutBusy(const ScriptLine& line) {
+    ScriptLine inner;
+    if (!ParseLine(line.rest, inner)) inner.text = inner.name = "";
+    return inner;
+}
+
 void RunLine(const ScriptLine& line) {
+    if (line.name == "busy") {
+        ScriptLine inner = WithoutBusy(line);
+        if (inner.name.empty()) {
+            ScriptError("busy: expected a command");
+            return;
+        }
+        RunLine(inner);
+        return;
+    }
     DebugPrint("script", "%s\n", line.text.c_str());
     if (RunBuiltinCommand(line)) return;
     auto it = Extensions().find(line.name);
@@ -195,6 +222,17 @@ bool ScriptPoll() {
         state.own_file = false;
     }
     return CloseStep();
+}
+
+bool ScriptPollBusy() {
+    if (!state.opened || state.ended || state.depth > 0) return false;
+    if (!state.peeked) state.peeked = ReadLine(state.next);
+    if (!state.peeked || state.next.name != "busy") return false;
+    state.peeked = false;
+    ++state.depth;
+    RunLine(state.next);
+    --state.depth;
+    return true;
 }
 
 bool ScriptStuck(bool timers_pending) {

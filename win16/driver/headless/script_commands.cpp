@@ -3,6 +3,7 @@
 #include "driver/headless/script.h"
 #include "driver/script_ext.h"
 #include "driver/driver.h"
+#include "user/seen_text.h"
 #include "user/user_internal.h"
 #include "dosfile.h"
 #include "shell/drop_block.h"
@@ -259,6 +260,7 @@ bool Dump(const ScriptLine&) {
     Window* main = GetWnd(MainWindow());
     TraceEvent("title " + ToUtf8(main ? main->text : std::string()));
     if (DumpHookFn hook = CurrentDumpHook()) hook(EmitDumpLine);
+    DumpOpenDialogs();
     TraceEvent("end");
     return true;
 }

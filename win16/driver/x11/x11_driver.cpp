@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -37,7 +38,18 @@ int screen_no = 0;
 Visual* visual = nullptr;
 int depth = 0;
 GC gc = nullptr;
-Atom wm_protocols, wm_delete, net_wm_name, utf8_string, motif_hints;
+Atom wm_protocols, wm_delete, net_wm_name, utf8_string, motif_hints, net_wm_icon;
+Cursor shown_cursor = None;
+// Each surface pixel is shown as scale x scale screen pixels (win16.ini
+// [Display] Scale); coordinates cross between the two at these helpers.
+int scale = 1;
+int ToX(int v) {
+    return v * scale;
+}
+int FromX(int v) {
+    return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
+HWND grabbing = 0;
 std::map<HWND, XWindow> windows;
 std::map<::Window, HWND> by_xid;
 struct LastPress {
@@ -81,16 +93,35 @@ void SizeHints(HWND hwnd, const XWindow& xw) {
     Window* w = GetWnd(hwnd);
     XSizeHints hints{};
     hints.flags = PPosition | PSize;
-    hints.x = w->rect.left + xw.off_x;
-    hints.y = w->rect.top + xw.off_y;
-    hints.width = xw.width;
-    hints.height = xw.height;
+    hints.x = ToX(w->rect.left + xw.off_x);
+    hints.y = ToX(w->rect.top + xw.off_y);
+    hints.width = ToX(xw.width);
+    hints.height = ToX(xw.height);
     if (!(w->style & WS_THICKFRAME)) {
         hints.flags |= PMinSize | PMaxSize;
-        hints.min_width = hints.max_width = xw.width;
-        hints.min_height = hints.max_height = xw.height;
+        hints.min_width = hints.max_width = ToX(xw.width);
+        hints.min_height = hints.max_height = ToX(xw.height);
     }
     XSetWMNormalHints(dpy, xw.xw, &hints);
+}
+
+// The window icon (_NET_WM_ICON, ARGB rows) from the program's "zorvi" icon
+// resource; without one the window manager shows its own, and the reason is
+// said once on standard error.
+void SetIcon(::Window xw) {
+    static bool told = false;
+    IconImage icon;
+    if (!LoadIconImage("zorvi", false, icon)) {
+        if (!told)
+            fprintf(stderr,
+                    "zorvi: no readable icon resource \"zorvi\"; windows show the desktop's default icon\n");
+        told = true;
+        return;
+    }
+    std::vector<long> prop = {long(icon.width), long(icon.height)};
+    for (uint32_t p : icon.argb) prop.push_back(long(p));
+    XChangeProperty(dpy, xw, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(prop.data()), int(prop.size()));
 }
 
 void MakeXWindow(HWND hwnd, XWindow& xw) {
@@ -102,8 +133,8 @@ void MakeXWindow(HWND hwnd, XWindow& xw) {
     attrs.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | StructureNotifyMask | FocusChangeMask;
     attrs.override_redirect = (w->flags & WF_POPUPMENU) ? True : False;
-    xw.xw = XCreateWindow(dpy, RootWindow(dpy, screen_no), w->rect.left + xw.off_x, w->rect.top + xw.off_y,
-                          unsigned(xw.width), unsigned(xw.height), 0, depth, InputOutput, visual,
+    xw.xw = XCreateWindow(dpy, RootWindow(dpy, screen_no), ToX(w->rect.left + xw.off_x), ToX(w->rect.top + xw.off_y),
+                          unsigned(ToX(xw.width)), unsigned(ToX(xw.height)), 0, depth, InputOutput, visual,
                           CWBackPixel | CWEventMask | CWOverrideRedirect, &attrs);
     by_xid[xw.xw] = hwnd;
     XSetWMProtocols(dpy, xw.xw, &wm_delete, 1);
@@ -121,6 +152,8 @@ void MakeXWindow(HWND hwnd, XWindow& xw) {
     }
     SizeHints(hwnd, xw);
     SetTitle(hwnd, w->text.c_str());
+    if (!(w->flags & WF_POPUPMENU)) SetIcon(xw.xw);
+    if (shown_cursor != None) XDefineCursor(dpy, xw.xw, shown_cursor);
 }
 
 void Present(HWND hwnd, const RECT& dirty) {
@@ -131,7 +164,7 @@ void Present(HWND hwnd, const RECT& dirty) {
     RECT shown{xw.off_x, xw.off_y, xw.off_x + xw.width, xw.off_y + xw.height};
     RECT r = IntersectRects(IntersectRects(dirty, shown), {0, 0, s->width, s->height});
     if (RectEmpty(r)) return;
-    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int w = ToX(r.right - r.left), h = ToX(r.bottom - r.top);
     char* data = static_cast<char*>(malloc(size_t(w) * h * 4));
     if (!data) return;
     XImage* img =
@@ -145,7 +178,7 @@ void Present(HWND hwnd, const RECT& dirty) {
     const bool same_layout = visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
                              visual->blue_mask == 0xFF && img->bits_per_pixel == 32 &&
                              (img->byte_order == LSBFirst) == host_lsb_first;
-    if (same_layout) {
+    if (same_layout && scale == 1) {
         // The surface's 0x00RRGGBB is the visual's pixel: rows are copied.
         for (int y = 0; y < h; ++y)
             memcpy(img->data + size_t(y) * img->bytes_per_line,
@@ -155,13 +188,13 @@ void Present(HWND hwnd, const RECT& dirty) {
                   bs = ShiftOf(visual->blue_mask);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                uint32_t p = s->At(r.left + x, r.top + y);
+                uint32_t p = s->At(r.left + x / scale, r.top + y / scale);
                 unsigned long pixel =
                     (((p >> 16) & 0xFF) << rs) | (((p >> 8) & 0xFF) << gs) | ((p & 0xFF) << bs);
                 XPutPixel(img, x, y, pixel);
             }
     }
-    XPutImage(dpy, xw.xw, gc, img, 0, 0, r.left - xw.off_x, r.top - xw.off_y, unsigned(w), unsigned(h));
+    XPutImage(dpy, xw.xw, gc, img, 0, 0, ToX(r.left - xw.off_x), ToX(r.top - xw.off_y), unsigned(w), unsigned(h));
     XDestroyImage(img);
     XFlush(dpy);
 }
@@ -181,6 +214,7 @@ void CreateWin(HWND hwnd, Surface* s, const RECT&, const char*) {
 void DestroyWin(HWND hwnd) {
     auto it = windows.find(hwnd);
     if (it == windows.end()) return;
+    if (grabbing == hwnd) grabbing = 0;  // the server ends a grab with its window
     if (it->second.xw) {
         by_xid.erase(it->second.xw);
         XDestroyWindow(dpy, it->second.xw);
@@ -221,8 +255,8 @@ void MoveWin(HWND hwnd, const RECT& r) {
     xw.iconic = false;
     Geometry(hwnd, xw);
     SizeHints(hwnd, xw);
-    XMoveResizeWindow(dpy, xw.xw, r.left + xw.off_x, r.top + xw.off_y, unsigned(xw.width),
-                      unsigned(xw.height));
+    XMoveResizeWindow(dpy, xw.xw, ToX(r.left + xw.off_x), ToX(r.top + xw.off_y), unsigned(ToX(xw.width)),
+                      unsigned(ToX(xw.height)));
     XFlush(dpy);
 }
 
@@ -238,7 +272,7 @@ WPARAM MouseKeys(unsigned state) {
 POINT ScreenPoint(HWND hwnd, int x, int y) {
     Window* w = GetWnd(hwnd);
     const XWindow& xw = windows[hwnd];
-    return {w->rect.left + xw.off_x + x, w->rect.top + xw.off_y + y};
+    return {w->rect.left + xw.off_x + FromX(x), w->rect.top + xw.off_y + FromX(y)};
 }
 
 bool OnButton(HWND hwnd, const XButtonEvent& e, bool press) {
@@ -258,6 +292,10 @@ bool OnButton(HWND hwnd, const XButtonEvent& e, bool press) {
     POINT p = ScreenPoint(hwnd, e.x, e.y);
     WPARAM keys = MouseKeys(e.state);
     UINT msg = ups[i];
+    // The keyboard follows a click into a window, as a window manager would give it.
+    Window* w = GetWnd(hwnd);
+    if (press && w && !(w->flags & WF_POPUPMENU) && AcceptsInput(hwnd) && windows[hwnd].mapped)
+        XSetInputFocus(dpy, windows[hwnd].xw, RevertToParent, e.time);
     if (press) {
         keys |= bits[i];
         msg = downs[i];
@@ -317,12 +355,14 @@ void OnConfigure(HWND hwnd, const XConfigureEvent& e) {
     int rx = 0, ry = 0;
     ::Window child;
     XTranslateCoordinates(dpy, xw.xw, RootWindow(dpy, screen_no), 0, 0, &rx, &ry, &child);
+    rx = FromX(rx);
+    ry = FromX(ry);
+    const int width = std::max(1, FromX(e.width)), height = std::max(1, FromX(e.height));
     const int extra_w = (w->rect.right - w->rect.left) - xw.width;
     const int extra_h = (w->rect.bottom - w->rect.top) - xw.height;
-    RECT r{rx - xw.off_x, ry - xw.off_y, rx - xw.off_x + e.width + extra_w,
-           ry - xw.off_y + e.height + extra_h};
-    xw.width = e.width;
-    xw.height = e.height;
+    RECT r{rx - xw.off_x, ry - xw.off_y, rx - xw.off_x + width + extra_w, ry - xw.off_y + height + extra_h};
+    xw.width = width;
+    xw.height = height;
     if (r.left != w->rect.left || r.top != w->rect.top || r.right != w->rect.right ||
         r.bottom != w->rect.bottom)
         SetWindowRectInternal(hwnd, r, true, true);
@@ -355,9 +395,11 @@ bool HandleEvent(XEvent& ev) {
     switch (ev.type) {
         case Expose: {
             const XWindow& xw = windows[hwnd];
-            Present(hwnd, {ev.xexpose.x + xw.off_x, ev.xexpose.y + xw.off_y,
-                           ev.xexpose.x + xw.off_x + ev.xexpose.width,
-                           ev.xexpose.y + xw.off_y + ev.xexpose.height});
+            // Only the damaged part is drawn again (whole surface pixels round it).
+            const int x0 = FromX(ev.xexpose.x), y0 = FromX(ev.xexpose.y);
+            const int x1 = FromX(ev.xexpose.x + ev.xexpose.width + scale - 1);
+            const int y1 = FromX(ev.xexpose.y + ev.xexpose.height + scale - 1);
+            Present(hwnd, {x0 + xw.off_x, y0 + xw.off_y, x1 + xw.off_x, y1 + xw.off_y});
             return false;
         }
         case ButtonPress:
@@ -416,6 +458,90 @@ bool Screenshot(const char* host_path) {
     return WritePng(host_path, width, height, pixels.data());
 }
 
+// While USER has the capture, the pointer is grabbed for that window, so a
+// press outside every window of the program still arrives (and ends a menu).
+void SetCaptureX(HWND top) {
+    auto it = windows.find(top);
+    if (top && it != windows.end() && it->second.xw && it->second.mapped) {
+        XGrabPointer(dpy, it->second.xw, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        grabbing = top;
+    } else if (grabbing) {
+        XUngrabPointer(dpy, CurrentTime);
+        grabbing = 0;
+    }
+    XFlush(dpy);
+}
+
+// A standard cursor is the X cursor font's nearest shape; a CURSOR resource
+// becomes a two-colour X cursor with its mask and hot spot.
+Cursor MakeCursor(HCURSOR cursor) {
+    if (UINT id = StandardCursorId(cursor)) {
+        unsigned shape = XC_left_ptr;
+        switch (id) {
+            case 32513:
+                shape = XC_xterm;
+                break;  // IDC_IBEAM
+            case 32514:
+                shape = XC_watch;
+                break;  // IDC_WAIT
+            case 32515:
+                shape = XC_crosshair;
+                break;  // IDC_CROSS
+            case 32516:
+                shape = XC_sb_up_arrow;
+                break;  // IDC_UPARROW
+            case 32640:
+                shape = XC_fleur;
+                break;  // IDC_SIZE
+            case 32642:
+                shape = XC_bottom_right_corner;
+                break;  // IDC_SIZENWSE
+            case 32643:
+                shape = XC_bottom_left_corner;
+                break;  // IDC_SIZENESW
+            case 32644:
+                shape = XC_sb_h_double_arrow;
+                break;  // IDC_SIZEWE
+            case 32645:
+                shape = XC_sb_v_double_arrow;
+                break;  // IDC_SIZENS
+        }
+        return XCreateFontCursor(dpy, shape);
+    }
+    IconImage img;
+    if (!IconImageOf(cursor, img)) return None;
+    const int bytes_per_row = (img.width + 7) / 8;
+    std::vector<char> source(size_t(bytes_per_row) * img.height), mask(source.size());
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint32_t p = img.argb[size_t(y) * img.width + x];
+            if ((p >> 24) < 0x80) continue;
+            const size_t at = size_t(y) * bytes_per_row + x / 8;
+            mask[at] |= char(1 << (x % 8));  // XBM order: least significant bit first
+            const int grey = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+            if (grey < 128) source[at] |= char(1 << (x % 8));  // dark pixels in the foreground colour
+        }
+    ::Window root = RootWindow(dpy, screen_no);
+    Pixmap src = XCreateBitmapFromData(dpy, root, source.data(), unsigned(img.width), unsigned(img.height));
+    Pixmap msk = XCreateBitmapFromData(dpy, root, mask.data(), unsigned(img.width), unsigned(img.height));
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    Cursor c = XCreatePixmapCursor(dpy, src, msk, &black, &white, unsigned(img.hot_x), unsigned(img.hot_y));
+    XFreePixmap(dpy, src);
+    XFreePixmap(dpy, msk);
+    return c;
+}
+
+void SetCursorX(HCURSOR cursor) {
+    Cursor c = cursor ? MakeCursor(cursor) : None;
+    for (auto& [hwnd, xw] : windows)
+        if (xw.xw) XDefineCursor(dpy, xw.xw, c);
+    if (shown_cursor != None) XFreeCursor(dpy, shown_cursor);
+    shown_cursor = c;
+    XFlush(dpy);
+}
+
 void Beep() {
     XBell(dpy, 0);
     XFlush(dpy);
@@ -441,7 +567,9 @@ bool MakeX11Driver(DriverTable& t) {
         net_wm_name = XInternAtom(dpy, "_NET_WM_NAME", False);
         utf8_string = XInternAtom(dpy, "UTF8_STRING", False);
         motif_hints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
+        net_wm_icon = XInternAtom(dpy, "_NET_WM_ICON", False);
     }
+    scale = DisplayScale(DisplayWidth(dpy, screen_no), DisplayHeight(dpy, screen_no));
     t.name = "x11";
     t.create_window = CreateWin;
     t.destroy_window = DestroyWin;
@@ -451,6 +579,8 @@ bool MakeX11Driver(DriverTable& t) {
     t.present = Present;
     t.wait_input = WaitInput;
     t.beep = Beep;
+    t.set_capture = SetCaptureX;
+    t.set_cursor = SetCursorX;
     t.write_screenshot = Screenshot;
     return true;
 }

@@ -101,8 +101,10 @@ HWND FirstTabStop(HWND dlg) {
 HWND MakeDialog(HINSTANCE inst, LPCSTR name, HWND owner, FARPROC proc, LPARAM init, bool modal, bool* visible) {
     const DialogTemplate* t = FindDialogTemplate(name);
     if (!t) {
-        DebugPrint("dialog", "no dialog template %s\n",
-                   reinterpret_cast<uintptr_t>(name) > 0xFFFF ? name : "(number)");
+        std::string shown = reinterpret_cast<uintptr_t>(name) > 0xFFFF
+                                ? std::string(name)
+                                : "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+        TraceEvent("error no dialog template " + shown);
         return 0;
     }
     auto state = std::make_unique<DialogState>();
