@@ -8,8 +8,11 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <dirent.h>
 
 #include "zorvi_run.h"
 
@@ -189,4 +192,69 @@ TEST_F(RealOps, WindowSelfExtractorAsksItsDestinationInAWindow) {
     EXPECT_NE(ReadFile(root + "/sfx-trace.txt").find("dialog "), std::string::npos)
         << ReadFile(root + "/sfx-trace.txt");
     EXPECT_TRUE(ReadFile(empty + "/dest/G.TXT") == files[1].second) << empty + "/dest/G.TXT";
+}
+
+namespace {
+
+// Names in a directory (not "." and "..").
+std::vector<std::string> Listing(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// A 50 MB file, stored (-lh0-) in an archive by jlha, so the engine's time
+// goes into moving bytes.
+class BigArchive : public RealOps {
+protected:
+    void SetUp() override {
+        RealOps::SetUp();
+        if (IsSkipped()) return;
+        if (access("/usr/bin/jlha", X_OK) != 0) GTEST_SKIP() << "jlha is not installed";
+        big = Bytes(1 << 20, 9);
+        std::string all;
+        for (int i = 0; i < 50; i++) all += big + std::to_string(i);
+        big = all;
+        WriteFile(home + "/WORK/BIG.BIN", big);
+        ASSERT_EQ(Spawn({"jlha", "azq", "BIG.LZH", "BIG.BIN"}, home + "/WORK", PlainEnv()), 0);
+        mkdir((home + "/OUT").c_str(), 0700);
+    }
+    std::string big;
+};
+
+}  // namespace
+
+TEST_F(BigArchive, ProgressWindowShowsAndCancelLeavesNoFile) {
+    WriteSettings("[Zorvi]\nResponse=0\nUseDLL=1\nGraph=1\nEXTdir=C:\\OUT\n");
+    std::string picture = root + "/progress.png";
+    ASSERT_EQ(Run({home + "/WORK/BIG.LZH"},
+                  "key A\nanswer OK\nbusy 150 screenshot " + picture + "\nbusy push 2\n", home),
+              0)
+        << Trace();
+    EXPECT_NE(Trace().find("dialog Unlha"), std::string::npos) << Trace();
+    EXPECT_TRUE(Exists(picture)) << "taken while the engine worked";
+    EXPECT_EQ(Listing(home + "/OUT"), std::vector<std::string>{}) << "nothing half-written";
+    EXPECT_EQ(Listing(temp), std::vector<std::string>{});
+
+    // Left to finish, the same extraction gives the file.
+    ASSERT_EQ(Run({home + "/WORK/BIG.LZH"}, "key A\nanswer OK\n", home), 0) << Trace();
+    EXPECT_TRUE(ReadFile(home + "/OUT/BIG.BIN") == big);
+}
+
+TEST_F(BigArchive, CancelledAddLeavesTheArchiveAsItWas) {
+    ASSERT_EQ(Spawn({"jlha", "azq", "A.LZH", "G.TXT"}, home + "/WORK", PlainEnv()), 0);
+    std::string before = ReadFile(home + "/WORK/A.LZH");
+    WriteSettings("[Zorvi]\nResponse=0\nUseDLL=1\nGraph=1\nMove_MSG=0\n");
+    ASSERT_EQ(Run({home + "/WORK/A.LZH"}, "drop " + home + "/WORK/BIG.BIN\nbusy 20 push 2\n", home), 0)
+        << Trace();
+    EXPECT_TRUE(ReadFile(home + "/WORK/A.LZH") == before) << "the archive is unchanged";
+    std::vector<std::string> work = Listing(home + "/WORK");
+    std::sort(work.begin(), work.end());
+    EXPECT_EQ(work, (std::vector<std::string>{"A.LZH", "BIG.BIN", "BIG.LZH", "F.TXT", "G.TXT", "SUB"}));
+    EXPECT_EQ(Listing(temp), std::vector<std::string>{}) << "no temporary file is left";
+    EXPECT_TRUE(ReadFile(home + "/WORK/BIG.BIN") == big);
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 namespace win16 {
 namespace {
@@ -132,10 +133,15 @@ bool NextLine(ScriptLine& line) {
     return ReadLine(line);
 }
 
-// "busy COMMAND ...": the command itself, without the prefix.
+// "busy [N] COMMAND ...": the command itself, without the prefix.
 ScriptLine WithoutBusy(const ScriptLine& line) {
     ScriptLine inner;
-    if (!ParseLine(line.rest, inner)) inner.text = inner.name = "";
+    if (!ParseLine(line.rest, inner)) return ScriptLine{};
+    if (!inner.name.empty() && inner.name.find_first_not_of("0123456789") == std::string::npos) {
+        ScriptLine command;
+        if (!ParseLine(inner.rest, command)) return ScriptLine{};
+        return command;
+    }
     return inner;
 }
 
@@ -228,6 +234,15 @@ bool ScriptPollBusy() {
     if (!state.opened || state.ended || state.depth > 0) return false;
     if (!state.peeked) state.peeked = ReadLine(state.next);
     if (!state.peeked || state.next.name != "busy") return false;
+    // "busy N COMMAND" lets N such moments pass first.
+    if (!state.next.args.empty() && !state.next.args[0].empty() &&
+        state.next.args[0].find_first_not_of("0123456789") == std::string::npos) {
+        long n = std::strtol(state.next.args[0].c_str(), nullptr, 10);
+        if (n > 0) {
+            state.next.args[0] = std::to_string(n - 1);
+            return false;
+        }
+    }
     state.peeked = false;
     ++state.depth;
     RunLine(state.next);
