@@ -20,4 +20,12 @@ public:
 ProgressHook* CurrentProgress();
 void SetProgress(ProgressHook* hook);
 
+// Reports a block to the hook; on a worker thread only counts it. False once
+// the hook has asked to stop: the caller fails as on an I/O error.
+bool ReportBlock(uint64_t bytes);
+// Makes this (worker) thread count its blocks instead of calling the hook.
+void DeferProgressOnThisThread();
+// Hands the blocks the workers counted to the hook (the command's thread).
+void ReportDeferredProgress();
+
 }  // namespace lha

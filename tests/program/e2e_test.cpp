@@ -51,7 +51,7 @@ TEST_F(ZorviRun, BadInputGivesAClearMessage) {
          "",
          "answer OK\ndump\n",
          "box Zorvi | コマンドラインが長すぎます（79文字まで） | OK\nanswer OK\ntitle Zorvi\n"},
-        {"TEMP naming nothing", {}, "TEMP", "answer OK\nanswer OK\ndump\n", "は存在しません"},
+        {"TEMP naming nothing", {}, "TEMP", "answer OK\ndump\n", "環境変数 TEMP のディレクトリがありません"},
     };
     for (const auto& c : cases) {
         unlink((Config() + "/zorvi/zorvi.ini").c_str());
@@ -63,6 +63,7 @@ TEST_F(ZorviRun, BadInputGivesAClearMessage) {
         } else if (c.settings == "TEMP") {
             setenv("TEMP", (root + "/gone").c_str(), 1);
             setenv("TMP", (root + "/gone").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         } else if (!c.settings.empty()) {
             WriteSettings(c.settings);
         }

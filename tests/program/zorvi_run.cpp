@@ -34,19 +34,7 @@ int RunProgramIn(const std::vector<std::string>& argv_in, const std::string& cwd
     pid_t pid;
     int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    // A program that never ends would fill the trace without bound: it is
-    // stopped after a minute and the run counts as failed.
-    int status = 0;
-    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited++) {
-        if (waited == 600) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -2;
-        }
-        usleep(100000);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return spawned == 0 ? WaitForProgram(pid) : -1;
 }
 
 int ZorviRun::Run(const std::vector<std::string>& args, const std::string& script, const std::string& cwd) {
