@@ -56,6 +56,20 @@ TEST_F(AddDrop, DropsMoveOrUpdateByPackMoveShiftAndCtrl) {
     }
 }
 
+TEST_F(AddDrop, MovedFilesAnnounceTheirSourceDirectory) {
+    WriteSettings("[Zorvi]\nMove_MSG=0\nResponse=0\n");
+    ASSERT_EQ(Run({home + "/A.LZH"}, "drop " + home + "/WORK/F.TXT shift\n"), 0) << Trace();
+    EXPECT_EQ(Notices(), Lines{"c:\\ c:\\work"});
+    engine.Use("lha", root);
+    ASSERT_EQ(Run({home + "/A.LZH"}, "drop " + home + "/WORK/SUB shift\n"), 0) << Trace();
+    EXPECT_EQ(Notices(), Lines{"c:\\ c:\\work\\sub"}) << "a moved directory announces itself";
+    engine.Use("lha", root);
+    WriteSettings("[Zorvi]\nMove_MSG=0\nResponse=0\nPackMove=1\n");
+    ASSERT_EQ(Run({home + "/A.LZH"}, "menu 210\nset 1152 C:\\\npush 1\nset 1152 FILE.TXT B.TXT\npush 1\n"), 0)
+        << Trace();
+    EXPECT_EQ(Notices(), Lines{"c:\\ c:\\"}) << "moved from the drive's root";
+}
+
 TEST_F(AddDrop, MoveQuestionIsAskedOnceAndNoMakesPlainAdds) {
     WriteSettings("[Zorvi]\nMove_MSG=1\nPackMove=1\nResponse=0\n");
     std::string drop = "drop " + home + "/WORK/F.TXT " + home + "/WORK/G.TXT " + home + "/WORK/MEMO.TXT\n";
@@ -63,6 +77,7 @@ TEST_F(AddDrop, MoveQuestionIsAskedOnceAndNoMakesPlainAdds) {
     EXPECT_EQ(Sent(),
               (Lines{"a -ca1 C:\\A.LZH C:\\WORK\\F.TXT" + Sfx(), "a -ca1 C:\\A.LZH C:\\WORK\\G.TXT" + Sfx(),
                      "a -ca1 C:\\A.LZH C:\\WORK\\MEMO.TXT" + Sfx()}));
+    EXPECT_EQ(Notices(), Lines{"c:\\"}) << "nothing was moved: no source directory";
     std::string t = Trace();
     size_t first = t.find("圧縮後ファイルを削除しますか");
     ASSERT_NE(first, std::string::npos) << t;
@@ -101,6 +116,7 @@ TEST_F(AddDrop, DroppedArchiveIsOpenedOrExtracted) {
     ASSERT_EQ(Run({home + "/A.LZH"}, "drop " + home + "/WORK/B.LZH\n"), 0) << Trace();
     EXPECT_EQ(Sent(), Lines{"e -ca1 C:\\WORK\\B.LZH C:\\OUT\\" + Sfx()});
     EXPECT_EQ(Listings(), 1);
+    EXPECT_EQ(Notices(), Lines{"c:\\out"});
     engine.Use("lha", root);
     ASSERT_EQ(Run({home + "/A.LZH"}, "drop " + home + "/WORK/B.LZH " + home + "/WORK/F.TXT list\n"), 0)
         << Trace();

@@ -198,3 +198,24 @@ TEST_F(ZorviRun, FreeCommandsAreSentAsTypedWithoutTheMoveQuestion) {
     EXPECT_EQ(Listings(), 2) << "listed again after the Run";
     EXPECT_EQ(Trace().find("box "), std::string::npos) << Trace();
 }
+
+// The real engine extracts the entry that the viewer then gets.
+TEST_F(ViewLaunch, RealEngineViewGivesTheViewerTheEntrysBytes) {
+    unsetenv("ZORVI_DLL_PATH");
+    if (!Exists(std::string(ZORVI_BIN_DIR) + "/lha.dll")) GTEST_SKIP() << "lha.dll is not built";
+    mkdir((home + "/SRC").c_str(), 0700);
+    std::string bytes;
+    for (int i = 0; i < 20000; i++) bytes += char('A' + i * 7 % 26);
+    WriteFile(home + "/SRC/NOTE.TXT", bytes);
+    WriteSettings("[Zorvi]\nResponse=0\nMove_MSG=0\n");
+    ASSERT_EQ(
+        Run({}, "menu 200\nset 1152 C:\\V.LZH\npush 1\nanswer YES\ndrop " + home + "/SRC/NOTE.TXT\n", home),
+        0)
+        << Trace();
+    bool copied = false;
+    ASSERT_EQ(RunUntilCopied({home + "/V.LZH"}, "key V\n", root + "/viewed/NOTE.TXT", &copied), 0) << Trace();
+    ASSERT_TRUE(copied) << Trace();
+    EXPECT_TRUE(ReadFile(root + "/viewed/NOTE.TXT") == bytes);
+    EXPECT_EQ(Trace().find("box "), std::string::npos) << Trace();
+    EXPECT_FALSE(Exists(temp + "/NOTE.TXT")) << "deleted at shutdown";
+}

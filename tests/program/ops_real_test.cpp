@@ -69,6 +69,8 @@ std::string Bytes(int n, int seed) {
     return s;
 }
 
+std::vector<std::string> Listing(const std::string& dir);
+
 class RealOps : public ZorviRun {
 protected:
     void SetUp() override {
@@ -257,4 +259,38 @@ TEST_F(BigArchive, CancelledAddLeavesTheArchiveAsItWas) {
     EXPECT_EQ(work, (std::vector<std::string>{"A.LZH", "BIG.BIN", "BIG.LZH", "F.TXT", "G.TXT", "SUB"}));
     EXPECT_EQ(Listing(temp), std::vector<std::string>{}) << "no temporary file is left";
     EXPECT_TRUE(ReadFile(home + "/WORK/BIG.BIN") == big);
+}
+
+TEST_F(RealOps, FreeCommandIsRunByTheEngine) {
+    WriteSettings("[Zorvi]\nResponse=0\n");
+    ASSERT_EQ(Run({}, "menu 510\nset 100 a C:\\FREE.LZH C:\\WORK\\ G.TXT F.TXT\npush 1\npush 2\n", home), 0)
+        << Trace();
+    std::string out = PeerExtract(home + "/FREE.LZH");
+    EXPECT_TRUE(ReadFile(out + "/g.txt") == files[1].second);
+    EXPECT_TRUE(ReadFile(out + "/f.txt") == files[0].second);
+}
+
+TEST_F(RealOps, DamagedOrFalseArchivesGiveAClearMessage) {
+    WriteFile(home + "/WORK/NOT.LZH", "this is not an archive at all, just text\n");
+    ASSERT_EQ(Spawn({"jlha", "aq", "BAD.LZH", "F.TXT"}, home + "/WORK", PlainEnv()), 0);
+    std::string bad = ReadFile(home + "/WORK/BAD.LZH");
+    bad[bad.size() / 2] ^= 0x55;  // a byte of the compressed data
+    WriteFile(home + "/WORK/BAD.LZH", bad);
+    mkdir((home + "/OUT").c_str(), 0700);
+    struct Case {
+        const char* settings;
+        const char* drop;
+        const char* message;
+    } cases[] = {
+        {"DropUnpk=1", "NOT.LZH", "Lha.dllの実行エラーです"},
+        {"DropUnpk=1", "BAD.LZH", "Lha.dllの実行エラーです"},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(std::string("[Zorvi]\nResponse=0\nEXTdir=C:\\OUT\n") + c.settings + "\n");
+        // The end of the script closes whatever box is open.
+        ASSERT_EQ(Run({}, std::string("drop ") + home + "/WORK/" + c.drop + "\n", home), 0) << Trace();
+        EXPECT_NE(Trace().find(c.message), std::string::npos) << c.drop << "\n" << Trace();
+        EXPECT_EQ(Listing(temp), std::vector<std::string>{}) << "no temporary file is left";
+        EXPECT_EQ(Listing(home + "/OUT"), std::vector<std::string>{}) << "no half-written file";
+    }
 }
