@@ -45,6 +45,22 @@ bool CopyAcross(int from_dir, const std::string& from_name, const std::string& t
     return ok;
 }
 
+// The file a path names in the end, symbolic links followed (a relative
+// target from the link's directory): a new archive replaces the file a link
+// points at, never the link. A path whose links do not resolve stays as given.
+std::string FinalTarget(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        std::string target;
+        if (!Io().StatAt(AT_FDCWD, p, &st) || !S_ISLNK(st.st_mode) || !Io().ReadLink(p, &target) ||
+            target.empty())
+            return p;
+        p = target[0] == '/' ? target : HostDirOf(p) + "/" + target;
+    }
+    return path;
+}
+
 }  // namespace
 
 std::string HostDirOf(const std::string& path) {
@@ -64,15 +80,15 @@ Status ArchiveWriter::Fail(Status s) {
 }
 
 Status ArchiveWriter::Begin(const std::string& target, const std::string& work_dir, mode_t mode) {
-    target_ = target;
+    target_ = FinalTarget(target);
     mode_ = mode;
-    std::string dir = work_dir.empty() ? HostDirOf(target) : work_dir;
+    std::string dir = work_dir.empty() ? HostDirOf(target_) : work_dir;
     temp_dir_fd_ = Io().OpenDir(AT_FDCWD, dir, false);
     if (temp_dir_fd_ < 0 && !work_dir.empty())
-        temp_dir_fd_ = Io().OpenDir(AT_FDCWD, HostDirOf(target), false);
-    if (temp_dir_fd_ < 0) return Status::Io;
+        temp_dir_fd_ = Io().OpenDir(AT_FDCWD, HostDirOf(target_), false);
+    if (temp_dir_fd_ < 0) return IoStatus(errno);
     fd_ = CreateTempFile(temp_dir_fd_, 0600, &temp_name_);
-    if (fd_ < 0) return Fail(Status::Io);
+    if (fd_ < 0) return Fail(IoStatus(errno));
     sink_ = std::make_unique<BlockSink>(fd_);
     return Status::Ok;
 }
@@ -115,7 +131,9 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e) {
     }
     if (result.packed >= result.original && std::memcmp(e->method, "-lh0-", 5) != 0) {
         // Not smaller: store the data instead.
-        if (!sink_->Flush() || !Io().Truncate(fd_, data_at) || !Io().Seek(fd_, data_at)) return Status::Io;
+        if (!sink_->Flush()) return Status::Io;
+        if (!Io().Truncate(fd_, data_at) || !Io().Seek(fd_, data_at))
+            return write_errno_ = errno, IoStatus(errno);
         sink_ = std::make_unique<BlockSink>(fd_, data_at);
         std::memcpy(e->method, "-lh0-", 6);
         BlockSource in(source_fd);
@@ -130,7 +148,8 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e) {
     LHA_TRY(WriteHeader(header, *e));
     if (header.bytes.size() != reserved) return Status::Unsupported;
     if (!sink_->Flush()) return Status::Io;
-    if (!Io().WriteAt(fd_, header.bytes.data(), header.bytes.size(), header_at)) return Status::Io;
+    if (!Io().WriteAt(fd_, header.bytes.data(), header.bytes.size(), header_at))
+        return write_errno_ = errno, IoStatus(errno);
     return Status::Ok;
 }
 
@@ -141,14 +160,16 @@ Status ArchiveWriter::WriteEndMarker() {
 
 Status ArchiveWriter::Commit() {
     if (fd_ < 0) return Status::Io;
-    if (!sink_->Flush()) return Fail(Status::Io);
-    if (!Io().SetMode(fd_, mode_)) return Fail(Status::Io);
-    if (!Io().Sync(fd_)) return Fail(Status::Io);
+    if (!sink_->Flush()) return Fail(IoStatus(sink_->error()));
+    if (!Io().SetMode(fd_, mode_)) return Fail(IoStatus(errno));
+    if (!Io().Sync(fd_)) return Fail(IoStatus(errno));
     int fd = fd_;
     fd_ = -1;
-    if (!Io().Close(fd)) return Fail(Status::Io);
+    if (!Io().Close(fd)) return Fail(IoStatus(errno));
     if (!Io().RenameAt(temp_dir_fd_, temp_name_, AT_FDCWD, target_)) {
-        if (errno != EXDEV || !CopyAcross(temp_dir_fd_, temp_name_, target_, mode_)) return Fail(Status::Io);
+        int error = errno;
+        if (error != EXDEV) return Fail(IoStatus(error));
+        if (!CopyAcross(temp_dir_fd_, temp_name_, target_, mode_)) return Fail(IoStatus(errno));
         Io().RemoveAt(temp_dir_fd_, temp_name_, false);
     }
     temp_name_.clear();
@@ -158,7 +179,13 @@ Status ArchiveWriter::Commit() {
     return Status::Ok;
 }
 
+Status ArchiveWriter::WriteFailure() const {
+    if (sink_ && sink_->Failed()) return IoStatus(sink_->error());
+    return write_errno_ ? IoStatus(write_errno_) : Status::Ok;
+}
+
 void ArchiveWriter::Abort() {
+    if (sink_ && sink_->Failed() && write_errno_ == 0) write_errno_ = sink_->error();
     sink_.reset();
     if (fd_ >= 0) {
         Io().Close(fd_);
