@@ -39,11 +39,17 @@ static LRESULT OpenDialog(const char* name, DLGPROCPTR proc) {
     return 0;
 }
 
+// The column dialog opens on its procedure directly, without an instance.
+static LRESULT OpenColumnDialog(HWND wnd) {
+    if (DialogBox(AppInstance, "item", wnd, reinterpret_cast<FARPROC>(ITEMPROC)) == -1)
+        ReportDialogFailure(wnd, "item");
+    return 0;
+}
+
 static LRESULT OnListNotify(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (HIWORD(lp) == LBN_DBLCLK) return DispatchCommand(wnd, msg, CMD_VIEW, 0);
     return DefWindowProc(wnd, msg, wp, lp);
 }
-
 
 LRESULT DispatchCommand(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (static_cast<UINT>(wp)) {
@@ -86,8 +92,9 @@ LRESULT DispatchCommand(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case CMD_PARAMETER:
             return RunProgramCommand(wnd, static_cast<UINT>(wp));
         case CMD_COLUMN_DIALOG:
+            return OpenColumnDialog(wnd);
         case CMD_FONT:
-            return ReportNotBuilt(wnd, static_cast<UINT>(wp));
+            return ChooseListFont(wnd);
     }
     return DefWindowProc(wnd, msg, wp, lp);
 }

@@ -187,7 +187,6 @@ static void FinishWindow() {
     UpdateTitle(0);
     ListFontHandle = CreateFontIndirect(&ListFont);
     MeasureRowHeight();
-    PrepareMenus();
 }
 
 void LoadSettings(int phase) {

@@ -87,6 +87,7 @@ extern "C" int PASCAL WINMAIN(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int
     Accelerators = LoadAccelerators(inst, "ACCEL_1");
     ShowWindow(MainWindow, Settings.Minimize != 0 ? SW_MINIMIZE : show);
     LoadSettings(1);
+    PrepareMenus();
     UpdateWindow(MainWindow);
     SetFocus(ArchiveList);
     if (EngineLibrary == 0) ShowMessage(MainWindow, MSG_DLL_NOT_FOUND, MB_OK | MB_ICONEXCLAMATION);

@@ -143,8 +143,13 @@ LRESULT CALLBACK WNDPROC(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
             return OnSysCommand(wnd, msg, wp, lp);
         case WM_INITMENU:
             return OnInitMenu(static_cast<HMENU>(wp));
+        case WM_LBTRACKPOINT:
+            return OnListTrackPoint(wnd, msg, wp, lp);
         case WM_RBUTTONDOWN:
             return OnRightButton(wnd);
+        case WM_BEGINDRAG:
+            SetCapture(ArchiveList);
+            return DefWindowProc(wnd, msg, wp, lp);
         case WM_DROPFILES:
             return OnDropFiles(wnd, static_cast<HDROP>(wp));
     }

@@ -24,9 +24,18 @@ extern short SortMode;
 extern HGLOBAL ListBuffer;
 extern int RowPadTop;
 extern short FocusRowRect[4];
+extern WORD DialogMask;  // the column dialog's working copy of DisplayMask
 
 constexpr int ROW_TOTALS = 0;
 constexpr int ROW_ENTRY = 1;
+
+// The full stored path of each row of the latest listing, as the engine
+// listed it: a row's name field holds only 12 characters of the name, so
+// entries are addressed by this path. Each row carries its path's number as
+// its item data, which travels with the row through SortBuffer's ordering.
+LPARAM RememberStoredPath(const char* path);  // the item data for a row; 0 when not kept
+const char* StoredPathOf(LPARAM item_data);   // nullptr for a row without a path
+void ForgetStoredPaths();
 
 int ListArchive(const char* path);
 void FormatRow(int mode, char* line);
@@ -34,3 +43,10 @@ void BuildHeader(char* out);
 LRESULT DrawRow(const DRAWITEMSTRUCT* item);
 void MeasureRowHeight();
 LRESULT CALLBACK LISTBOX(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+// WM_LBTRACKPOINT of ArchiveList, which reaches the main window: where a drag
+// of rows out of the list begins; it decides whether DefWindowProc follows.
+LRESULT OnListTrackPoint(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+// The column dialog "item" (command 310).
+BOOL CALLBACK ITEMPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Command 330: the font dialog; a chosen font is applied and the archive listed again.
+LRESULT ChooseListFont(HWND wnd);

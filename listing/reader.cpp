@@ -27,22 +27,42 @@ static void ClearListing() {
     UpdateTitle(1);
     SendMessage(ArchiveList, LB_RESETCONTENT, 0, 0);
     SendMessage(SortBuffer, LB_RESETCONTENT, 0, 0);
+    ForgetStoredPaths();
     HeaderLine[0] = '\0';
     StatusLine[0] = '\0';
     InvalidateRect(MainWindow, nullptr, FALSE);
 }
 
+// The stored path of the entry whose detail line comes next, as listed.
+static char PendingStoredPath[LINE_BYTES];
+
 // A name line: the entry's stored path, folded, followed by 12 spaces. A path
-// longer than a stored path may be is cut (never inside a character).
+// longer than a stored path may be keeps its file name whole and loses the
+// end of its directory part instead, so the row still names its own file.
 static void TakeNameLine() {
+    CopyText(PendingStoredPath, LINE_BYTES, ScratchLine);
     CopyText(ScratchLine, LINE_BYTES,
              Settings.F_Upper != 0 ? FoldUpper(ScratchLine) : FoldLower(ScratchLine));
-    CopyText(NameLine, STORED_PATH_MAX + 1, ScratchLine);
+    int length = static_cast<int>(strlen(ScratchLine));
+    int name_start = LastSlash(ScratchLine) + 1;
+    int name_length = length - name_start;
+    if (length <= STORED_PATH_MAX || name_start == 0 || name_length >= STORED_PATH_MAX - 1) {
+        CopyText(NameLine, STORED_PATH_MAX + 1, ScratchLine + (length <= STORED_PATH_MAX ? 0 : name_start));
+    } else {
+        // Room for the directory's first bytes, a "/" and the name.
+        CopyText(NameLine, STORED_PATH_MAX - name_length, ScratchLine);
+        int kept = static_cast<int>(strlen(NameLine));
+        if (kept > 0 && NameLine[kept - 1] == '/') NameLine[kept - 1] = '\0';
+        AppendText(NameLine, STORED_PATH_MAX + 1, "/");
+        AppendText(NameLine, STORED_PATH_MAX + 1, ScratchLine + name_start);
+    }
     AppendText(NameLine, NAME_LINE_BYTES, "            ");
 }
 
-static void AddRow(const char* row) {
-    SendMessage(SortMode != 0 ? SortBuffer : ArchiveList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+// Adds a row with its stored path as item data.
+static void AddRow(HWND list, const char* row, LPARAM stored) {
+    LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    if (at >= 0 && stored != 0) SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), stored);
 }
 
 static void HandleLine(ListingPass& pass) {
@@ -58,7 +78,9 @@ static void HandleLine(ListingPass& pass) {
                 return;
             }
             FormatRow(ROW_ENTRY, ScratchLine);
-            AddRow(ScratchLine);
+            AddRow(SortMode != 0 ? SortBuffer : ArchiveList, ScratchLine,
+                   RememberStoredPath(PendingStoredPath));
+            PendingStoredPath[0] = '\0';  // a "no file" line names no entry
             pass.rows++;
         } else {
             TakeNameLine();
@@ -97,7 +119,7 @@ static void CopySortedRows(int rows) {
         SendMessage(SortBuffer, LB_GETTEXT, i, reinterpret_cast<LPARAM>(ScratchLine));
         const char* key_end = strchr(ScratchLine, ';');
         const char* row = key_end != nullptr ? key_end + 1 : ScratchLine;
-        SendMessage(ArchiveList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+        AddRow(ArchiveList, row, SendMessage(SortBuffer, LB_GETITEMDATA, i, 0));
     }
 }
 
@@ -150,10 +172,12 @@ int ListArchive(const char* path) {
         SendMessage(ArchiveList, WM_SETREDRAW, FALSE, 0);
         SendMessage(ArchiveList, LB_RESETCONTENT, 0, 0);
         SendMessage(SortBuffer, LB_RESETCONTENT, 0, 0);
+        ForgetStoredPaths();
     } else {
         CopyText(StatusLine, STATUS_BYTES, NEW_FILE_STATUS);
     }
 
+    PendingStoredPath[0] = '\0';
     ListingPass pass = ReadListing(text, size);
     if (SortMode != 0) CopySortedRows(pass.rows);
     FinalStatus(pass, size);

@@ -9,3 +9,4 @@ short SortMode;
 HGLOBAL ListBuffer;
 int RowPadTop;
 short FocusRowRect[4];
+WORD DialogMask;

@@ -10,10 +10,6 @@ LRESULT ReportNotBuilt(HWND wnd, UINT id) {
     return 0;
 }
 
-LRESULT RunEntryCommand(HWND wnd, UINT id) {
-    return ReportNotBuilt(wnd, id);
-}
-
 LRESULT RunArchiveCommand(HWND wnd, UINT id) {
     return ReportNotBuilt(wnd, id);
 }

@@ -12,6 +12,9 @@ constexpr int DEST_TITLE_BYTES = 30;
 constexpr BYTE DEST_ACCEPTED = 0;
 constexpr BYTE DEST_BROWSE = 1;
 constexpr BYTE DEST_CANCELLED = 0xFF;
+constexpr int DESTINATION_BYTES = 100;     // the destination buffers of the extractions
+constexpr int EXTRACTED_DIRS_BYTES = 120;  // the directories one extraction went into
+constexpr int EXTRACTED_DIRS_LIMIT = 118;
 
 extern char ExtractDirList[DIR_LIST_BYTES];
 extern short ExtractDirCount;
@@ -19,11 +22,28 @@ extern char LastDestination[PATH_BYTES];
 extern char DestinationTitle[DEST_TITLE_BYTES];
 extern char ChosenDestination[PATH_BYTES];
 extern BYTE DestinationOutcome;
+extern char ExtractedDirs[EXTRACTED_DIRS_BYTES];
+extern char LastExtractedDir[PATH_BYTES];
 
 int NormaliseDir(char* dir, HWND owner);
 int NormaliseDirList(char* list, HWND owner);
+bool ResolveDestination(HWND owner, char* dest, int size, const char* archive);
 bool ChooseDestination(HWND owner, char* dest, int size, const char* archive);
 BOOL CALLBACK EXSELPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+bool PickDirectory(HWND owner, char* dest, int size, const char* archive);
+UINT CALLBACK OPENSUB(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+
+// The selected rows' entries: 110/605 extract into dest, 130 deletes, 140
+// renames. 0 when the rows were processed, 1 when the response file could
+// not be created (then nothing was sent).
+int ActOnEntries(UINT id, int count, const int* rows, const char* dest);
+// A row's text, in place, becomes the name its first word and directory
+// tail give (the name field holds only 12 characters of a file name).
+void EntryNameOfRow(char* row);
+// The entry of row index of ArchiveList: its full stored path as the listing
+// read it, else the name its text gives. False when the row cannot be read
+// or its name does not fit size bytes.
+bool EntryNameOfListRow(int index, char* name, int size);
 
 // The main window's entry points, one per group of commands; each returns the
 // WM_COMMAND result (0).

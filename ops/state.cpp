@@ -7,3 +7,5 @@ char LastDestination[PATH_BYTES];
 char DestinationTitle[DEST_TITLE_BYTES];
 char ChosenDestination[PATH_BYTES];
 BYTE DestinationOutcome;
+char ExtractedDirs[EXTRACTED_DIRS_BYTES];
+char LastExtractedDir[PATH_BYTES];

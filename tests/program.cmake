@@ -8,6 +8,8 @@ function(zorvi_recording_engine variant name)
   add_library(${target} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/recording_engine/recording_engine.cpp)
   target_compile_options(${target} PRIVATE -fvisibility=hidden)
   target_compile_definitions(${target} PRIVATE ${ARGN})
+  # The platform's DOS namespace, to read the response files it is named.
+  target_link_libraries(${target} PRIVATE win16)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} PREFIX "" SUFFIX ".dll"
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/recording/${variant})
 endfunction()

@@ -37,8 +37,11 @@ add_executable(win16_controls_tests
   ${CONTROLS_TEST_DIR}/listbox_window_test.cpp
   ${CONTROLS_TEST_DIR}/listbox_press_order_test.cpp
   ${CONTROLS_TEST_DIR}/dialog_test.cpp
-  ${CONTROLS_TEST_DIR}/edit_combo_window_test.cpp)
-target_include_directories(win16_controls_tests PRIVATE ${PROJECT_SOURCE_DIR}/win16 ${CONTROLS_TEST_DIR})
+  ${CONTROLS_TEST_DIR}/edit_combo_window_test.cpp
+  ${CONTROLS_TEST_DIR}/scroll_bar_test.cpp
+  ${CONTROLS_TEST_DIR}/control_drawing_test.cpp)
+target_include_directories(win16_controls_tests PRIVATE ${PROJECT_SOURCE_DIR}/win16 ${CONTROLS_TEST_DIR}
+  ${CMAKE_CURRENT_SOURCE_DIR}/win16/common)
 target_link_libraries(win16_controls_tests PRIVATE win16 GTest::gtest_main)
 zorvi_add_resources(win16_controls_tests ${CONTROLS_TEST_DIR}/fixtures/dialogs.rc)
 gtest_discover_tests(win16_controls_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZORVI_DRIVER=headless")

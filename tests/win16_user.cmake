@@ -2,7 +2,8 @@
 # headless driver and its script, run against the platform library itself.
 file(GLOB WIN16_USER_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win16/user/*.cpp)
 add_executable(win16_user_tests ${WIN16_USER_TEST_SOURCES})
-target_include_directories(win16_user_tests PRIVATE ${PROJECT_SOURCE_DIR}/win16 ${CMAKE_CURRENT_SOURCE_DIR}/win16/user)
+target_include_directories(win16_user_tests PRIVATE ${PROJECT_SOURCE_DIR}/win16 ${CMAKE_CURRENT_SOURCE_DIR}/win16/user
+  ${CMAKE_CURRENT_SOURCE_DIR}/win16/common)
 target_link_libraries(win16_user_tests PRIVATE win16 GTest::gtest_main)
 gtest_discover_tests(win16_user_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZORVI_DRIVER=headless")
 # Functions of other parts that these tests never call may be missing from a

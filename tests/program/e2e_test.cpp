@@ -2,77 +2,13 @@
 // its command line: with the recording engine for the exact command lines,
 // with bad input, and with the real engine on archives of other archivers.
 #include <dirent.h>
-#include <spawn.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "support.h"
-
-extern char** environ;
-
-namespace {
-
-class ZorviRun : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        binary = std::string(ZORVI_BIN_DIR) + "/zorvi";
-        if (!Exists(binary)) GTEST_SKIP() << "zorvi is not built";
-        trace = root + "/trace.txt";
-        setenv("ZORVI_TRACE", trace.c_str(), 1);
-        setenv("ZORVI_NO_EXEC", "1", 1);
-        engine.Use("lha", root);
-    }
-    // Runs zorvi with argv and a script; returns its exit status.
-    int Run(const std::vector<std::string>& args, const std::string& script) {
-        WriteFile(root + "/script.txt", script);
-        setenv("ZORVI_SCRIPT", (root + "/script.txt").c_str(), 1);
-        std::vector<std::string> all = {binary};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid;
-        if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-        // A program that never ends would fill the trace without bound: it is
-        // stopped after a minute and the run counts as failed.
-        int status = 0;
-        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited++) {
-            if (waited == 600) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return -2;
-            }
-            usleep(100000);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::string Trace() const { return ReadFile(trace); }
-    std::string work() const { return Dos(temp) + "\\"; }
-    std::string binary, trace;
-    RecordingEngine engine;
-};
-
-const std::string SEP = "---------- ----------- ------- ------ ------------------- ---- ----- ----\n";
-
-std::string DetailLine() {
-    return "               "
-           "       10"
-           "        10"
-           " 100.0%"
-           " 96-01-02"
-           " 12:34:56"
-           " a---"
-           " lh0- "
-           " 1A2B\n";
-}
-
-}  // namespace
+#include "zorvi_run.h"
 
 TEST_F(ZorviRun, HostPathIsListedAsTheDosPath) {
     mkdir((home + "/Sub").c_str(), 0700);

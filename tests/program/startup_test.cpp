@@ -52,13 +52,7 @@ protected:
         win16::RegisterScriptCommand("peer", CreatePeer);
         Notices.clear();
     }
-    int Run(const std::string& script, const char* cmdline = "") {
-        WriteFile(root + "/script.txt", script);
-        setenv("ZORVI_SCRIPT", (root + "/script.txt").c_str(), 1);
-        char line[LINE_BYTES];
-        CopyText(line, sizeof line, cmdline);
-        return WINMAIN(1, 0, line, SW_SHOWNORMAL);
-    }
+    int Run(const std::string& script, const char* cmdline = "") { return RunProgram(script, cmdline); }
     RecordingEngine engine;
     std::string trace;
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/shell.h"
+#include "app/text.h"
 #include "dosfile.h"
 #include "driver/headless/headless_test.h"
 #include "engine/engine.h"
@@ -60,7 +61,7 @@ void ProgramTest::SetUp() {
     BoxAnswers.clear();
 }
 
-void ProgramTest::TearDown() {
+void ProgramTest::ResetProgram() {
     // What the program and the test acquired: the notice block, the engine
     // libraries, and every window and menu.
     if (NoticeBlock != 0) GlobalFree(NoticeBlock);
@@ -68,6 +69,30 @@ void ProgramTest::TearDown() {
     ReleaseEngines();
     HeadlessResetForTest();
     MainWindow = ArchiveList = SortBuffer = 0;
+}
+
+int ProgramTest::RunProgram(const std::string& script, const std::string& cmdline) {
+    ResetProgram();
+    setenv("ZORVI_TRACE", TracePath().c_str(), 1);
+    WriteFile(root + "/script.txt", script);
+    setenv("ZORVI_SCRIPT", (root + "/script.txt").c_str(), 1);
+    char line[LINE_BYTES];
+    CopyText(line, sizeof line, cmdline.c_str());
+    return WINMAIN(1, 0, line, SW_SHOWNORMAL);
+}
+
+std::vector<std::string> ProgramTest::SettingKeys() const {
+    std::vector<std::string> keys;
+    std::istringstream in(ReadSettings());
+    for (std::string line; std::getline(in, line);) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos && line[0] != '[') keys.push_back(line.substr(0, eq));
+    }
+    return keys;
+}
+
+void ProgramTest::TearDown() {
+    ResetProgram();
     if (!root.empty() && getenv("ZORVI_KEEP_TEST_DIRS") == nullptr) {
         std::string cmd_dir = root;
         // Remove the tree without a shell: files first, then directories.

@@ -40,6 +40,17 @@ protected:
     std::string Config() const { return root + "/config"; }
     void WriteSettings(const std::string& utf8_text) const;
     std::string ReadSettings() const;
+    // The keys of the settings file's lines, in the file's order.
+    std::vector<std::string> SettingKeys() const;
+
+    // Runs the whole program in this process (WINMAIN) on the headless
+    // driver with a script; the trace goes to TracePath(). A second run
+    // starts from a fresh platform, as a new process would.
+    int RunProgram(const std::string& script, const std::string& cmdline = "");
+    std::string TracePath() const { return root + "/trace.txt"; }
+    std::string Trace() const { return ReadFile(TracePath()); }
+    // Frees what the program and the platform hold.
+    void ResetProgram();
 
 public:
     // The DOS form of a host path.

@@ -32,6 +32,7 @@ protected:
         SortBuffer = CreateWindow("LISTBOX", "temp", 0x40910952, 5, 5, 300, 200, MainWindow, 61, 1, nullptr);
         CopyText(CurrentArchive, PATH_BYTES, "Zorvi");
         LoadSettings(1);
+        PrepareMenus();
     }
     static bool Greyed(HMENU m, UINT id) { return (GetMenuState(m, id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
     static bool Checked(HMENU m, UINT id) { return (GetMenuState(m, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }

@@ -8,6 +8,9 @@
 //                       LhaGetRunning             the other entries by name,
 //                       LhaSetBackGroundMode|1    with their arguments after "|"
 //                       UnlhaOpenArchive|<path>|<mode>
+//                       ResponseLine|<text>       each line of a response file
+//                                                 named "@PATH" in a command, read
+//                                                 at the call (line ends removed)
 // ZORVI_RECORD_SCRIPT file read at every call, one setting a line ('#' starts
 //                     a comment):
 //                       version N          LhaGetVersion's result (default 200)
@@ -27,6 +30,8 @@
 #include <cstring>
 #include <string>
 
+#include "dosfile.h"
+
 #ifdef RECORDING_UNLHA
 #define ENTRY(name) Unlha##name
 #define RUN_ENTRY Unlha
@@ -37,10 +42,6 @@
 #define ENTRY_PREFIX "Lha"
 #endif
 #define EXPORT_ENTRY extern "C" __attribute__((visibility("default")))
-
-typedef uint32_t DWORD;
-typedef uint16_t HANDLE;
-typedef uint16_t HWND;
 
 namespace {
 
@@ -105,6 +106,27 @@ void WriteOutput(const std::string& file, char* output, DWORD size) {
     fclose(f);
 }
 
+// Logs the lines of every response file the command names ("@" and a DOS
+// path up to the next blank), as the file holds them at the moment of the call.
+void LogResponseFiles(const char* cmdline) {
+    for (const char* p = cmdline; (p = strchr(p, '@')) != nullptr; p++) {
+        if (p != cmdline && p[-1] != ' ') continue;
+        std::string dos(p + 1, strcspn(p + 1, " "));
+        std::string host;
+        FILE* f = DosToHostPath(dos.c_str(), host) ? fopen(host.c_str(), "rb") : nullptr;
+        if (f == nullptr) {
+            Log("ResponseMissing|" + dos);
+            continue;
+        }
+        char line[1024];
+        while (fgets(line, sizeof line, f) != nullptr) {
+            line[strcspn(line, "\r\n")] = '\0';
+            Log(std::string("ResponseLine|") + line);
+        }
+        fclose(f);
+    }
+}
+
 std::string Number(long v) {
     return std::to_string(v);
 }
@@ -142,6 +164,7 @@ EXPORT_ENTRY int ENTRY(GetRunning)(void) {
 EXPORT_ENTRY int RUN_ENTRY(const char* cmdline, char* output, DWORD size) {
     Log(std::string(ENTRY_PREFIX "|") + cmdline);
     Log(ENTRY_PREFIX "Buffer|" + Number(static_cast<long>(size)));
+    LogResponseFiles(cmdline);
     Script s = ReadScript(cmdline[0]);
     WriteOutput(s.output, output, size);
     if (!s.create.empty()) {

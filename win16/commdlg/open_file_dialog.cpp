@@ -9,6 +9,7 @@
 #include "file_names.h"
 
 #include "dosfile.h"
+#include "trace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +42,11 @@ constexpr const char* kCreate =
     "\x82\xB1\x82\xCC\x83t\x83@\x83"
     "C\x83\x8B\x82\xCD\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x81"
     "B\n\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7\x82\xA9?";
+
+// "ファイルを開く", the template's caption.
+constexpr const char* kOpenCaption =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8AJ\x82\xAD";
 
 struct OpenDialog {
     OPENFILENAME* ofn = nullptr;
@@ -424,6 +430,18 @@ BOOL CALLBACK OpenDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// The trace line "opendialog TITLE | INITIAL-DIRECTORY": the caption asked
+// for (else the template's) and the initial directory as given (else the
+// one the dialog starts in).
+void TraceOpening(const OPENFILENAME& ofn) {
+    std::string title = ofn.lpstrTitle && *ofn.lpstrTitle ? ofn.lpstrTitle : kOpenCaption;
+    std::string dir = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? ofn.lpstrInitialDir : StartDirectory(ofn);
+    std::string title8, dir8;
+    Cp932ToUtf8(title, title8);
+    Cp932ToUtf8(dir, dir8);
+    TraceEvent("opendialog " + title8 + " | " + dir8);
+}
+
 }  // namespace
 }  // namespace win16::commdlg
 
@@ -440,6 +458,7 @@ BOOL WINAPI GetOpenFileName(OPENFILENAME* ofn) {
     d.multiple = (ofn->Flags & OFN_ALLOWMULTISELECT) != 0;
     d.file_ok_message = RegisterWindowMessage(FILEOKSTRING);
     const char* tmpl = d.multiple ? OPEN_MULTI_TEMPLATE : OPEN_TEMPLATE;
+    TraceOpening(*ofn);
     int result = DialogBoxParam(0, tmpl, ofn->hwndOwner, FARPROC(OpenDialogProc), LPARAM(&d));
     if (result == -1) SetLastCommDlgError(CDERR_DIALOGFAILURE);
     return result == TRUE;

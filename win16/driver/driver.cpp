@@ -66,6 +66,8 @@ void FillDriverDefaults(DriverTable& t) {
     if (!t.poll_script) t.poll_script = NoScript;
     if (!t.write_screenshot) t.write_screenshot = NoScreenshot;
     if (!t.beep) t.beep = NoBeep;
+    if (!t.set_capture) t.set_capture = [](HWND) {};
+    if (!t.set_cursor) t.set_cursor = [](HCURSOR) {};
     if (!t.reset) t.reset = NoReset;
     if (!t.exit_status) t.exit_status = SameStatus;
 }

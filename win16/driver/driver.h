@@ -31,6 +31,11 @@ struct DriverTable {
     // The whole virtual screen as a PNG file (host path).
     bool (*write_screenshot)(const char* host_path) = nullptr;
     void (*beep)() = nullptr;
+    // The mouse is captured by a window of `top` (0: released); the host's
+    // pointer is held for it so presses outside still come.
+    void (*set_capture)(HWND top) = nullptr;
+    // The mouse cursor changed (a standard IDC_ cursor or a CURSOR resource).
+    void (*set_cursor)(HCURSOR cursor) = nullptr;
     // Reads its environment again and forgets its state (tests).
     void (*reset)() = nullptr;
     // Exit status the process should end with, given the program's own.

@@ -46,6 +46,18 @@ int GdiSystemTextWidth(const char* cp932, int len);
 void GdiFillSurfaceRect(Surface* s, const RECT& r, uint32_t rgb);
 
 // Writes pixels as a PNG file (host path). False on failure.
+// An icon or cursor image: 0xAARRGGBB pixels, row after row from the top
+// (alpha 0 where the image is transparent), and a cursor's hot spot.
+struct IconImage {
+    int width = 0, height = 0, hot_x = 0, hot_y = 0;
+    std::vector<uint32_t> argb;
+};
+// Decodes the file bytes of an ICON or CURSOR resource; false when they are
+// not an icon or cursor file this platform reads.
+bool DecodeIconFile(const uint8_t* data, size_t size, IconImage& out);
+// Draws an icon with its transparency at surface point (x, y).
+void DrawIconImage(Surface* s, int x, int y, const IconImage& icon, const RECT& clip);
+
 bool WritePng(const std::string& host_path, int width, int height, const uint32_t* rgb_pixels);
 
 }  // namespace win16

@@ -266,6 +266,7 @@ struct MEASUREITEMSTRUCT {
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
 
@@ -592,6 +593,9 @@ struct MEASUREITEMSTRUCT {
 #define WM_NCRBUTTONDOWN 0x00A4
 #define WM_NCRBUTTONUP 0x00A5
 #define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
 
 #define HTERROR (-2)
 #define HTNOWHERE 0
@@ -609,6 +613,10 @@ struct MEASUREITEMSTRUCT {
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
+// The wheel (from later Windows): HIWORD(wParam) the signed distance, 120
+// a notch, positive away from the user; lParam the screen point.
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
 
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
@@ -1023,6 +1031,15 @@ extern "C" int PASCAL WINMAIN(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int
 #define SB_TOP 6
 #define SB_BOTTOM 7
 #define SB_ENDSCROLL 8
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+int WINAPI SetScrollPos(HWND wnd, int bar, int pos, BOOL redraw);
+int WINAPI GetScrollPos(HWND wnd, int bar);
+void WINAPI SetScrollRange(HWND wnd, int bar, int min, int max, BOOL redraw);
+void WINAPI GetScrollRange(HWND wnd, int bar, int* min, int* max);
+void WINAPI ShowScrollBar(HWND wnd, int bar, BOOL show);
 
 #define DS_ABSALIGN 0x01L
 #define DS_SYSMODAL 0x02L

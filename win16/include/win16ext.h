@@ -10,3 +10,8 @@
 typedef void (*DumpEmitFn)(const char* cp932_line);
 typedef void (*DumpHookFn)(DumpEmitFn emit);
 void SetDumpHook(DumpHookFn hook);
+
+// Appends one line of the program's own to the trace (code page 932, no line
+// break), for events only the program knows, such as the directory notices
+// it broadcasts ("notice c:\out"). Does nothing when no trace is written.
+void TraceProgramEvent(const char* cp932_line);

@@ -9,7 +9,50 @@ using namespace win16;
 
 namespace {
 
-LRESULT SysCommand(HWND wnd, WPARAM cmd) {
+constexpr LPARAM ALT_DOWN = LPARAM(0x20000000);
+
+// SC_KEYMENU: a space opens the system menu, 0 the first popup of the menu
+// bar, a letter the bar item it underlines (a beep when none does).
+void KeyMenu(HWND wnd, int ch) {
+    Window* w = GetWnd(wnd);
+    if (!w || w->parent) return;
+    if (ch == ' ') {
+        if (w->style & WS_SYSMENU) TrackSystemMenu(wnd, true);
+        return;
+    }
+    if (ch == 0) {
+        TrackFirstMenuBarItem(wnd);
+        return;
+    }
+    if (!TrackMenuBarMnemonic(wnd, ch)) MessageBeep(0);
+}
+
+// Alt pressed and released with no other key between, or F10, enters the
+// menu bar; Alt+F4 closes the top-level window.
+bool alt_alone = false;
+LRESULT KeyToMenu(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+    if (down) {
+        const bool repeat = (lp & 0x40000000) != 0;
+        if (wp == VK_MENU) {
+            if (!repeat) alt_alone = true;
+            return 0;
+        }
+        alt_alone = false;
+        if (msg == WM_SYSKEYDOWN && wp == VK_F4 && (lp & ALT_DOWN))
+            PostMessage(TopLevelOf(wnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (msg == WM_SYSKEYDOWN && wp == VK_F10 && !(lp & ALT_DOWN))
+            SendMessage(TopLevelOf(wnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    }
+    if (wp == VK_MENU && alt_alone) {
+        alt_alone = false;
+        SendMessage(TopLevelOf(wnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+    return 0;
+}
+
+LRESULT SysCommand(HWND wnd, WPARAM cmd, LPARAM lp) {
     switch (cmd & 0xFFF0) {
         case SC_CLOSE:
             SendMessage(wnd, WM_CLOSE, 0, 0);
@@ -23,8 +66,13 @@ LRESULT SysCommand(HWND wnd, WPARAM cmd) {
         case SC_RESTORE:
             ShowWindow(wnd, SW_RESTORE);
             break;
-        default:
-            break;  // moving and sizing by keyboard are not offered
+        case SC_KEYMENU:
+            KeyMenu(wnd, int(lp ? lp : 0));
+            break;
+        case SC_MOVE:
+        case SC_SIZE:
+            MoveOrSizeByKeyboard(wnd, (cmd & 0xFFF0) == SC_SIZE);
+            break;
     }
     return 0;
 }
@@ -70,7 +118,11 @@ LRESULT NonClientPress(HWND wnd, WPARAM hit, LPARAM lp) {
             TrackMenuBarAt(wnd, screen);
             break;
         case HTSYSMENU:
-            TrackSystemMenu(wnd);
+            TrackSystemMenu(wnd, false);
+            break;
+        case HTHSCROLL:
+        case HTVSCROLL:
+            TrackStandardScrollBar(wnd, int(hit), screen);
             break;
         case HTMINBUTTON:
             PostMessage(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -94,7 +146,7 @@ LRESULT WINAPI DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
             DestroyWindow(wnd);
             return 0;
         case WM_SYSCOMMAND:
-            return SysCommand(wnd, wp);
+            return SysCommand(wnd, wp, lp);
         case WM_ERASEBKGND:
             return EraseBackground(w, HDC(wp));
         case WM_SETTEXT:
@@ -108,16 +160,16 @@ LRESULT WINAPI DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE && !HIWORD(lp)) SetFocus(wnd);
             return 0;
+        case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (wp == VK_F4 && (GetKeyState(VK_MENU) & 0x8000) && !w->parent)
-                PostMessage(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            return KeyToMenu(wnd, msg, wp, lp);
         case WM_SYSCHAR:
-            // Alt+Space opens the system menu, Alt+letter the menu-bar item it underlines.
-            if (!w->parent && wp == ' ' && (w->style & WS_SYSMENU))
-                TrackSystemMenu(wnd);
-            else if (!w->parent)
-                TrackMenuBarMnemonic(wnd, int(wp));
+            // Alt+Space opens the system menu, Alt+letter the menu-bar item it
+            // underlines, from whichever window has the focus.
+            if ((lp & ALT_DOWN) && wp && wp != '\t' && wp != 0x1B)
+                SendMessage(TopLevelOf(wnd), WM_SYSCOMMAND, SC_KEYMENU, wp);
             return 0;
         case WM_CTLCOLOR:
             SetBkColor(HDC(wp), GetSysColor(COLOR_WINDOW));
@@ -129,6 +181,9 @@ LRESULT WINAPI DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == HTSYSMENU) PostMessage(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             if (wp == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
                 PostMessage(wnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, 0);
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (w->parent) return SendMessage(w->parent, msg, wp, lp);
             return 0;
         case WM_QUERYENDSESSION:
             return TRUE;

@@ -4,6 +4,7 @@
 // DefWindowProc then gives the newly active window the focus. Focus changes
 // send WM_KILLFOCUS to the old focus and then WM_SETFOCUS to the new.
 #include "user/user_internal.h"
+#include "driver/driver.h"
 
 namespace win16 {
 namespace {
@@ -100,10 +101,12 @@ HWND WINAPI GetFocus(void) {
 HWND WINAPI SetCapture(HWND wnd) {
     HWND old = capture;
     capture = GetWnd(wnd) ? wnd : 0;
+    if (TopLevelOf(capture) != TopLevelOf(old)) Driver().set_capture(TopLevelOf(capture));
     return old;
 }
 
 void WINAPI ReleaseCapture(void) {
+    if (capture) Driver().set_capture(0);
     capture = 0;
 }
 

@@ -229,7 +229,11 @@ LRESULT OnKey(HWND wnd, BoxState* st, WPARAM vk) {
             Finish(st, st->buttons[st->focus].id);
             return 0;
         case VK_ESCAPE:
-            if (IndexOf(st, IDCANCEL) >= 0) Finish(st, IDCANCEL);
+            // Escape is Cancel, or OK in a box that only has OK.
+            if (IndexOf(st, IDCANCEL) >= 0)
+                Finish(st, IDCANCEL);
+            else if (n == 1 && st->buttons[0].id == IDOK)
+                Finish(st, IDOK);
             return 0;
         case VK_TAB:
         case VK_RIGHT:
@@ -360,9 +364,14 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const int frame = GetSystemMetrics(SM_CXDLGFRAME);
     int width = client.x + 2 * frame, height = client.y + 2 * frame + GetSystemMetrics(SM_CYCAPTION);
-    int x = (SCREEN_WIDTH - width) / 2, y = (SCREEN_HEIGHT - height) / 2;
-
     HWND owner_top = owner ? TopLevelOf(owner) : 0;
+    // Over the middle of its owner (of the screen when it has none), and
+    // wholly on the screen.
+    RECT over{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    if (Window* o = GetWnd(owner_top); o && IsReallyVisible(o) && !o->minimized) over = o->rect;
+    int x = std::clamp((over.left + over.right - width) / 2, 0, std::max(0, SCREEN_WIDTH - width));
+    int y = std::clamp((over.top + over.bottom - height) / 2, 0, std::max(0, SCREEN_HEIGHT - height));
+
     const bool reenable = owner_top && IsWindowEnabled(owner_top);
     HWND prev_focus = GetFocus();
     if (reenable) EnableWindow(owner_top, FALSE);

@@ -57,17 +57,6 @@ void PaintCaption(Window* w, Surface* s, const RECT& cap, bool active, const REC
     GdiDrawSystemText(s, x, y, w->text.c_str(), len, fg, IntersectRects(text_area, clip));
 }
 
-void PaintScrollBar(Surface* s, const RECT& r, bool vertical, const RECT& clip) {
-    FillRgb(s, r, SysColorRgb(COLOR_SCROLLBAR), clip);
-    FrameRgb(s, r, 0x000000, clip);
-    const int n = vertical ? r.right - r.left : r.bottom - r.top;
-    RECT a = vertical ? RECT{r.left, r.top, r.right, r.top + n} : RECT{r.left, r.top, r.left + n, r.bottom};
-    RECT b = vertical ? RECT{r.left, r.bottom - n, r.right, r.bottom}
-                      : RECT{r.right - n, r.top, r.right, r.bottom};
-    DrawButtonFace(s, a, false, clip);
-    DrawButtonFace(s, b, false, clip);
-}
-
 }  // namespace
 
 void PaintNonClient(HWND wnd) {
@@ -102,14 +91,15 @@ void PaintNonClient(HWND wnd) {
         y += nc.menu_bar;
     }
     RECT client = ClientInWindow(w);
+    const bool enabled = !(w->style & WS_DISABLED);
     if (nc.vscroll)
-        PaintScrollBar(
+        PaintScrollBarInto(
             s, {o.x + client.right, o.y + client.top, o.x + client.right + nc.vscroll, o.y + client.bottom},
-            true, clip);
+            true, w->scroll[SB_VERT], enabled, clip);
     if (nc.hscroll)
-        PaintScrollBar(
+        PaintScrollBarInto(
             s, {o.x + client.left, o.y + client.bottom, o.x + client.right, o.y + client.bottom + nc.hscroll},
-            false, clip);
+            false, w->scroll[SB_HORZ], enabled, clip);
     if (nc.vscroll && nc.hscroll)
         FillRgb(s,
                 {o.x + client.right, o.y + client.bottom, o.x + client.right + nc.vscroll,

@@ -242,6 +242,13 @@ void InjectMouse(UINT message, POINT screen, WPARAM keys, HWND target) {
     input.push_back({message, keys, 0, screen, NowMs(), target, true});
 }
 
+void InjectWheel(POINT screen, int delta, WPARAM keys, HWND target) {
+    SetCursorPosInternal(screen);
+    if (!target || !AcceptsInput(target)) return;  // a window that a modal box disables
+    InjectDirect(target, WM_MOUSEWHEEL, WPARAM(MAKELPARAM(WORD(keys), WORD(int16_t(delta)))),
+                 MAKELPARAM(WORD(int16_t(screen.x)), WORD(int16_t(screen.y))));
+}
+
 void InjectDirect(HWND target, UINT message, WPARAM wp, LPARAM lp) {
     POINT pt;
     GetCursorPos(&pt);

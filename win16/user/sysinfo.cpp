@@ -55,6 +55,25 @@ HANDLE CursorHandle(bool is_cursor, LPCSTR name) {
 
 }  // namespace
 
+bool LoadIconImage(const char* name, bool cursor, IconImage& out) {
+    const IconTemplate* t = name ? FindIconTemplate(name, cursor) : nullptr;
+    return t && DecodeIconFile(t->data, t->size, out);
+}
+
+bool IconImageOf(HANDLE icon, IconImage& out) {
+    CursorObj* c = Cursors().Get(WORD(icon));
+    return c && c->standard_id == 0 && LoadIconImage(c->name.c_str(), c->is_cursor, out);
+}
+
+UINT StandardCursorId(HCURSOR cursor) {
+    CursorObj* c = Cursors().Get(WORD(cursor));
+    return c ? c->standard_id : 0;
+}
+
+HCURSOR CurrentCursor() {
+    return current_cursor;
+}
+
 void SetCursorPosInternal(POINT p) {
     cursor_pos = p;
 }
@@ -170,6 +189,7 @@ void WINAPI SetCursorPos(int x, int y) {
 HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     HCURSOR old = current_cursor;
     current_cursor = cursor;
+    if (cursor != old) Driver().set_cursor(cursor);
     return old;
 }
 

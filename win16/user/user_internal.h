@@ -37,6 +37,16 @@ enum WindowFlags : unsigned {
     WF_SHOWN_ONCE = 16,  // has been shown: the first showing sends WM_SIZE and WM_MOVE
 };
 
+// A scroll bar's range and position; `hidden` for a standard bar whose
+// range was made empty; the rest while the mouse holds it.
+struct ScrollBarState {
+    int min = 0, max = 100, pos = 0;
+    bool hidden = false;
+    bool tracking = false;
+    int pressed = -1;   // SB_LINEUP ... SB_THUMBTRACK: the part held
+    int track_pos = 0;  // where the dragged thumb is
+};
+
 struct Window {
     HWND hwnd = 0;
     WindowClass* cls = nullptr;
@@ -62,6 +72,7 @@ struct Window {
     RECT update{};
     bool in_paint = false;             // BeginPaint was called for the WM_PAINT being handled
     std::unique_ptr<Surface> surface;  // top-level windows only
+    ScrollBarState scroll[3];          // SB_HORZ, SB_VERT, SB_CTL
 };
 
 Window* GetWnd(HWND wnd);  // nullptr when the handle names no live window
@@ -134,6 +145,9 @@ void InjectMouse(UINT message, POINT screen, WPARAM keys, HWND target);
 // A message for `target` that keeps its place among the input (a file drop
 // that follows the keys held down for it).
 void InjectDirect(HWND target, UINT message, WPARAM wp, LPARAM lp);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the
+// user) with the mouse at a screen point over `target`: WM_MOUSEWHEEL.
+void InjectWheel(POINT screen, int delta, WPARAM keys, HWND target);
 // Drops queued messages and timers of a window being destroyed.
 void ForgetWindowMessages(HWND wnd);
 void ResetQueue();
@@ -158,6 +172,13 @@ void UpdateKeyStateOnRemove(UINT message, WPARAM wp);
 void UpdateAsyncKeyState(UINT message, WPARAM wp);
 void ResetKeyboardState();
 void SetCursorPosInternal(POINT p);
+// The image of an ICON or CURSOR resource by name, or of a handle from
+// LoadIcon/LoadCursor naming one; false when there is none or it cannot be read.
+bool LoadIconImage(const char* name, bool cursor, IconImage& out);
+bool IconImageOf(HANDLE icon, IconImage& out);
+// The cursor SetCursor chose last; a standard one's handle names its IDC_ id.
+HCURSOR CurrentCursor();
+UINT StandardCursorId(HCURSOR cursor);
 
 // ---- menus -----------------------------------------------------------------
 struct MenuItem {
@@ -204,12 +225,43 @@ MenuChoice ChooseSystemMenuItem(HWND top, UINT id);
 MenuChoice ChooseTrackedItem(UINT id);
 // A press on the menu bar (at a screen point) or on the system-menu box opens
 // that menu as a popup under it; a choice is posted like the script's.
+// From the keyboard the first item of a menu opens selected. Left and Right
+// move between the popups of the bar and the system menu, and popups inside
+// popups open to the side (by the mouse resting on them, Right or Enter).
 void TrackMenuBarAt(HWND top, POINT screen);
-void TrackSystemMenu(HWND top);
+void TrackSystemMenu(HWND top, bool keyboard);
 // Alt with a letter opens the menu-bar item it underlines; false when none does.
 bool TrackMenuBarMnemonic(HWND top, int ch);
+// F10 or Alt alone: the first popup of the bar (the system menu when there is no bar).
+bool TrackFirstMenuBarItem(HWND top);
+// While menus are open: the bar item of `top` drawn highlighted (-1 for
+// none), and the open popups from the first.
+int OpenMenuBarItem(HWND top);
+std::vector<HMENU> OpenMenus();
 const char* PopupMenuClassName();
 LRESULT CALLBACK PopupMenuProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// The system menu's Move and Size by the keyboard (arrows, Enter, Escape).
+void MoveOrSizeByKeyboard(HWND wnd, bool size);
+
+// ---- scroll bars -----------------------------------------------------------
+// Pixels along a bar of rectangle `r`: the arrows' size, the track between
+// them, and the thumb (thumb_start -1 when the bar has none).
+struct ScrollBarGeometry {
+    int arrow = 0, track_start = 0, track_end = 0, thumb = 0, thumb_start = -1;
+};
+ScrollBarGeometry ScrollBarLayout(const RECT& r, bool vertical, const ScrollBarState& st);
+// SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN or SB_THUMBTRACK under a point, -1 for none.
+int ScrollBarHitPart(const RECT& r, bool vertical, const ScrollBarState& st, POINT p);
+void PaintScrollBarInto(Surface* s, const RECT& r, bool vertical, const ScrollBarState& st, bool enabled,
+                        const RECT& clip);
+// A standard bar: shown (style and range), its rectangle relative to the window.
+bool StandardScrollBarShown(const Window* w, int bar);
+RECT StandardScrollBarRect(const Window* w, int bar);
+// The mouse holding a bar (screen coordinates) until the button is released.
+void TrackScrollBar(HWND wnd, int bar, const RECT& bar_rect, bool vertical, POINT press, HWND notify,
+                    HWND ctl);
+void TrackStandardScrollBar(HWND wnd, int hit, POINT screen);
 
 // ---- message boxes -----------------------------------------------------------
 // For the script: buttons of the message box window (IDOK ...), and pressing one.

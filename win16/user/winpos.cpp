@@ -121,8 +121,8 @@ NonClient NonClientOf(const Window* w) {
     if ((s & WS_CAPTION) == WS_CAPTION) nc.caption = GetSystemMetrics(SM_CYCAPTION);
     if (!w->parent && w->menu)
         nc.menu_bar = MenuBarHeight(w->menu, (w->rect.right - w->rect.left) - 2 * nc.frame);
-    if (s & WS_VSCROLL) nc.vscroll = GetSystemMetrics(SM_CXVSCROLL);
-    if (s & WS_HSCROLL) nc.hscroll = GetSystemMetrics(SM_CYHSCROLL);
+    if (StandardScrollBarShown(w, SB_VERT)) nc.vscroll = GetSystemMetrics(SM_CXVSCROLL);
+    if (StandardScrollBarShown(w, SB_HORZ)) nc.hscroll = GetSystemMetrics(SM_CYHSCROLL);
     nc.left = nc.frame;
     nc.top = nc.frame + nc.caption + nc.menu_bar;
     nc.right = nc.frame + nc.vscroll;

@@ -19,6 +19,8 @@ LRESULT CALLBACK ParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
         case WM_BEGINDRAG:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
             events.push_back(e);
             return 0;
         case WM_LBTRACKPOINT:

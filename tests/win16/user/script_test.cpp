@@ -235,7 +235,8 @@ TEST_F(ScriptTest, AltWithAnUnderlinedLetterOpensThatMenu) {
     ASSERT_EQ(app.commands.size(), 1u);
     EXPECT_EQ(app.commands[0].first, UINT(CMD_RUN));
     EXPECT_EQ(app.commands[0].second, 0) << "a menu choice, not an accelerator";
-    EXPECT_EQ(app.syscommands, std::vector<UINT>{SC_CLOSE});
+    // Each Alt key reaches the menus as SC_KEYMENU, as in Windows.
+    EXPECT_EQ(app.syscommands, (std::vector<UINT>{SC_KEYMENU, SC_KEYMENU, SC_CLOSE}));
     EXPECT_EQ(HeadlessScriptStatus(), 0);
 }
 

@@ -6,7 +6,10 @@
 #include "driver/driver.h"
 #include "driver/headless/headless_test.h"
 #include "user/user_internal.h"
+#include "icon_file.h"
+#include "rc/resources.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -22,6 +25,12 @@ extern char** environ;
 using namespace usertest;
 
 namespace {
+
+// The program's icon: 2x2, red and white over a black row.
+const std::vector<uint8_t> zorvi_icon = icontest::MakeIconFile(2, 2, {1, 15, 0, 0}, {false, false, false, true});
+const win16::IconTemplate icons[] = {{"zorvi", false, zorvi_icon.data(), zorvi_icon.size()}};
+const win16::ResourceTable icon_table{nullptr, 0, nullptr, 0, nullptr, 0, icons, 1};
+const bool icon_registered = (win16::RegisterResources(&icon_table), true);
 
 // One Xvfb for the whole suite: the driver keeps its connection for the
 // life of the process.
@@ -191,6 +200,46 @@ TEST_F(X11Test, EventsBecomeMessagesAndCloseBecomesSystemClose) {
     EXPECT_EQ(m.wParam, WPARAM(SC_CLOSE));
     DispatchMessage(&m);
     EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(X11Test, WindowsCarryTheProgramsIconAndTakeTheKeyboardWhenClicked) {
+    HWND w = MakeTop("icon", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
+    UpdateWindow(w);
+    ::Window xw = FindX("icon");
+    ASSERT_NE(xw, 0u);
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(probe, xw, XInternAtom(probe, "_NET_WM_ICON", False), 0, 64, False, XA_CARDINAL,
+                                 &type, &format, &n, &after, &data),
+              Success);
+    ASSERT_TRUE(data);
+    std::vector<unsigned long> icon(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + n);
+    XFree(data);
+    ASSERT_EQ(icon.size(), 2u + 4u);
+    EXPECT_EQ(icon[0], 2u);
+    EXPECT_EQ(icon[1], 2u);
+    EXPECT_EQ(icon[2] & 0xFFFFFFFF, 0xFFFF0000u) << "ARGB rows from the top";
+    EXPECT_EQ(icon[3] & 0xFFFFFFFF, 0xFFFFFFFFu);
+    EXPECT_EQ((icon[5] >> 24) & 0xFF, 0u) << "the mask is transparency";
+
+    // A click gives the window the keyboard.
+    XSetInputFocus(probe, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XEvent ev{};
+    ev.type = ButtonPress;
+    ev.xbutton.button = Button1;
+    ev.xbutton.x = 30;
+    ev.xbutton.y = 40;
+    ev.xbutton.time = CurrentTime;
+    Send(xw, ev, ButtonPressMask);
+    MSG m;
+    ASSERT_TRUE(WaitFor(WM_LBUTTONDOWN, &m));
+    ::Window focus = 0;
+    int revert;
+    XSync(probe, False);
+    XGetInputFocus(probe, &focus, &revert);
+    EXPECT_EQ(focus, xw);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "driver/headless/script.h"
 #include "driver/script_ext.h"
 #include "driver/driver.h"
+#include "user/seen_text.h"
 #include "user/user_internal.h"
 #include "dosfile.h"
 #include "shell/drop_block.h"
@@ -115,7 +116,7 @@ void Press(const KeyStroke& k) {
     if (k.ctrl) InjectKey(WM_KEYDOWN, VK_CONTROL, 1);
     if (k.shift) InjectKey(WM_KEYDOWN, VK_SHIFT, 1);
     if (k.alt) InjectKey(WM_SYSKEYDOWN, VK_MENU, 1 | ALT_BIT);
-    const bool sys = k.alt || k.vk == VK_F10;
+    const bool sys = k.alt || k.vk == VK_F10 || k.vk == VK_MENU;
     const LPARAM alt = k.alt ? ALT_BIT : 0;
     InjectKey(sys ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(k.vk), 1 | alt);
     InjectKey(sys ? WM_SYSKEYUP : WM_KEYUP, WPARAM(k.vk), KEY_UP_BITS | alt);
@@ -152,6 +153,18 @@ WPARAM ModifierKeys(const ScriptLine& line, size_t from) {
     return keys;
 }
 
+// The window under client point (X, Y) of the active window, and that
+// point on the screen; 0 when no window is shown.
+HWND WindowAtActiveClientPoint(long x, long y, POINT& screen) {
+    HWND top = ScriptActiveWindow();
+    Window* w = GetWnd(top);
+    if (!w || !IsReallyVisible(w)) return 0;
+    screen = ClientScreenOrigin(w);
+    screen.x += int(x);
+    screen.y += int(y);
+    return ChildAtScreenPoint(top, screen);
+}
+
 bool Click(const ScriptLine& line, bool dbl) {
     long x, y;
     if (line.args.size() < 2 || !ParseInt(line.args[0], x) || !ParseInt(line.args[1], y))
@@ -161,17 +174,27 @@ bool Click(const ScriptLine& line, bool dbl) {
         if (strcasecmp(w, "right") && strcasecmp(w, "shift") && strcasecmp(w, "ctrl"))
             return Fail(line, "unknown word " + line.args[i]);
     }
-    HWND top = ScriptActiveWindow();
-    Window* w = GetWnd(top);
-    if (!w || !IsReallyVisible(w)) return Fail(line, "no window is shown");
-    POINT screen = ClientScreenOrigin(w);
-    screen.x += int(x);
-    screen.y += int(y);
-    HWND target = ChildAtScreenPoint(top, screen);
+    POINT screen;
+    HWND target = WindowAtActiveClientPoint(x, y, screen);
+    if (!target) return Fail(line, "no window is shown");
     Window* tw = GetWnd(target);
     POINT o = ClientScreenOrigin(tw);
     ScriptClick(target, screen.x - o.x, screen.y - o.y, ModifierKeys(line, 2), HasWord(line, 2, "right"),
                 dbl);
+    return true;
+}
+
+// "wheel X Y N": N notches of the wheel (positive towards the user, which
+// scrolls down) with the mouse at client point (X, Y) of the active window.
+bool Wheel(const ScriptLine& line) {
+    long x, y, n;
+    if (line.args.size() != 3 || !ParseInt(line.args[0], x) || !ParseInt(line.args[1], y) ||
+        !ParseInt(line.args[2], n) || n < -100 || n > 100)
+        return Fail(line, "expected X Y NOTCHES");
+    POINT screen;
+    HWND target = WindowAtActiveClientPoint(x, y, screen);
+    if (!target) return Fail(line, "no window is shown");
+    InjectWheel(screen, -int(n) * WHEEL_DELTA, 0, target);
     return true;
 }
 
@@ -237,6 +260,7 @@ bool Dump(const ScriptLine&) {
     Window* main = GetWnd(MainWindow());
     TraceEvent("title " + ToUtf8(main ? main->text : std::string()));
     if (DumpHookFn hook = CurrentDumpHook()) hook(EmitDumpLine);
+    DumpOpenDialogs();
     TraceEvent("end");
     return true;
 }
@@ -314,6 +338,7 @@ bool RunBuiltinCommand(const ScriptLine& line) {
     if (n == "type") return Type(line);
     if (n == "click") return Click(line, false);
     if (n == "dblclick") return Click(line, true);
+    if (n == "wheel") return Wheel(line);
     if (n == "row") return Row(line, false);
     if (n == "dblrow") return Row(line, true);
     if (n == "answer") return Answer(line);

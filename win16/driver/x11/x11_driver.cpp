@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -37,7 +38,9 @@ int screen_no = 0;
 Visual* visual = nullptr;
 int depth = 0;
 GC gc = nullptr;
-Atom wm_protocols, wm_delete, net_wm_name, utf8_string, motif_hints;
+Atom wm_protocols, wm_delete, net_wm_name, utf8_string, motif_hints, net_wm_icon;
+Cursor shown_cursor = None;
+HWND grabbing = 0;
 std::map<HWND, XWindow> windows;
 std::map<::Window, HWND> by_xid;
 struct LastPress {
@@ -93,6 +96,25 @@ void SizeHints(HWND hwnd, const XWindow& xw) {
     XSetWMNormalHints(dpy, xw.xw, &hints);
 }
 
+// The window icon (_NET_WM_ICON, ARGB rows) from the program's "zorvi" icon
+// resource; without one the window manager shows its own, and the reason is
+// said once on standard error.
+void SetIcon(::Window xw) {
+    static bool told = false;
+    IconImage icon;
+    if (!LoadIconImage("zorvi", false, icon)) {
+        if (!told)
+            fprintf(stderr,
+                    "zorvi: no readable icon resource \"zorvi\"; windows show the desktop's default icon\n");
+        told = true;
+        return;
+    }
+    std::vector<long> prop = {long(icon.width), long(icon.height)};
+    for (uint32_t p : icon.argb) prop.push_back(long(p));
+    XChangeProperty(dpy, xw, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(prop.data()), int(prop.size()));
+}
+
 void MakeXWindow(HWND hwnd, XWindow& xw) {
     Window* w = GetWnd(hwnd);
     if (!w) return;
@@ -121,6 +143,8 @@ void MakeXWindow(HWND hwnd, XWindow& xw) {
     }
     SizeHints(hwnd, xw);
     SetTitle(hwnd, w->text.c_str());
+    if (!(w->flags & WF_POPUPMENU)) SetIcon(xw.xw);
+    if (shown_cursor != None) XDefineCursor(dpy, xw.xw, shown_cursor);
 }
 
 void Present(HWND hwnd, const RECT& dirty) {
@@ -181,6 +205,7 @@ void CreateWin(HWND hwnd, Surface* s, const RECT&, const char*) {
 void DestroyWin(HWND hwnd) {
     auto it = windows.find(hwnd);
     if (it == windows.end()) return;
+    if (grabbing == hwnd) grabbing = 0;  // the server ends a grab with its window
     if (it->second.xw) {
         by_xid.erase(it->second.xw);
         XDestroyWindow(dpy, it->second.xw);
@@ -242,6 +267,14 @@ POINT ScreenPoint(HWND hwnd, int x, int y) {
 }
 
 bool OnButton(HWND hwnd, const XButtonEvent& e, bool press) {
+    if (e.button == 4 || e.button == 5) {
+        // Buttons 4 and 5 are the wheel turned away from and towards the user.
+        if (!press) return false;
+        POINT p = ScreenPoint(hwnd, e.x, e.y);
+        InjectWheel(p, e.button == 4 ? WHEEL_DELTA : -WHEEL_DELTA, MouseKeys(e.state),
+                    ChildAtScreenPoint(hwnd, p));
+        return true;
+    }
     if (e.button < 1 || e.button > 3) return false;
     static const UINT downs[] = {WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
     static const UINT ups[] = {WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP};
@@ -250,6 +283,10 @@ bool OnButton(HWND hwnd, const XButtonEvent& e, bool press) {
     POINT p = ScreenPoint(hwnd, e.x, e.y);
     WPARAM keys = MouseKeys(e.state);
     UINT msg = ups[i];
+    // The keyboard follows a click into a window, as a window manager would give it.
+    Window* w = GetWnd(hwnd);
+    if (press && w && !(w->flags & WF_POPUPMENU) && AcceptsInput(hwnd) && windows[hwnd].mapped)
+        XSetInputFocus(dpy, windows[hwnd].xw, RevertToParent, e.time);
     if (press) {
         keys |= bits[i];
         msg = downs[i];
@@ -408,6 +445,90 @@ bool Screenshot(const char* host_path) {
     return WritePng(host_path, width, height, pixels.data());
 }
 
+// While USER has the capture, the pointer is grabbed for that window, so a
+// press outside every window of the program still arrives (and ends a menu).
+void SetCaptureX(HWND top) {
+    auto it = windows.find(top);
+    if (top && it != windows.end() && it->second.xw && it->second.mapped) {
+        XGrabPointer(dpy, it->second.xw, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        grabbing = top;
+    } else if (grabbing) {
+        XUngrabPointer(dpy, CurrentTime);
+        grabbing = 0;
+    }
+    XFlush(dpy);
+}
+
+// A standard cursor is the X cursor font's nearest shape; a CURSOR resource
+// becomes a two-colour X cursor with its mask and hot spot.
+Cursor MakeCursor(HCURSOR cursor) {
+    if (UINT id = StandardCursorId(cursor)) {
+        unsigned shape = XC_left_ptr;
+        switch (id) {
+            case 32513:
+                shape = XC_xterm;
+                break;  // IDC_IBEAM
+            case 32514:
+                shape = XC_watch;
+                break;  // IDC_WAIT
+            case 32515:
+                shape = XC_crosshair;
+                break;  // IDC_CROSS
+            case 32516:
+                shape = XC_sb_up_arrow;
+                break;  // IDC_UPARROW
+            case 32640:
+                shape = XC_fleur;
+                break;  // IDC_SIZE
+            case 32642:
+                shape = XC_bottom_right_corner;
+                break;  // IDC_SIZENWSE
+            case 32643:
+                shape = XC_bottom_left_corner;
+                break;  // IDC_SIZENESW
+            case 32644:
+                shape = XC_sb_h_double_arrow;
+                break;  // IDC_SIZEWE
+            case 32645:
+                shape = XC_sb_v_double_arrow;
+                break;  // IDC_SIZENS
+        }
+        return XCreateFontCursor(dpy, shape);
+    }
+    IconImage img;
+    if (!IconImageOf(cursor, img)) return None;
+    const int bytes_per_row = (img.width + 7) / 8;
+    std::vector<char> source(size_t(bytes_per_row) * img.height), mask(source.size());
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint32_t p = img.argb[size_t(y) * img.width + x];
+            if ((p >> 24) < 0x80) continue;
+            const size_t at = size_t(y) * bytes_per_row + x / 8;
+            mask[at] |= char(1 << (x % 8));  // XBM order: least significant bit first
+            const int grey = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+            if (grey < 128) source[at] |= char(1 << (x % 8));  // dark pixels in the foreground colour
+        }
+    ::Window root = RootWindow(dpy, screen_no);
+    Pixmap src = XCreateBitmapFromData(dpy, root, source.data(), unsigned(img.width), unsigned(img.height));
+    Pixmap msk = XCreateBitmapFromData(dpy, root, mask.data(), unsigned(img.width), unsigned(img.height));
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    Cursor c = XCreatePixmapCursor(dpy, src, msk, &black, &white, unsigned(img.hot_x), unsigned(img.hot_y));
+    XFreePixmap(dpy, src);
+    XFreePixmap(dpy, msk);
+    return c;
+}
+
+void SetCursorX(HCURSOR cursor) {
+    Cursor c = cursor ? MakeCursor(cursor) : None;
+    for (auto& [hwnd, xw] : windows)
+        if (xw.xw) XDefineCursor(dpy, xw.xw, c);
+    if (shown_cursor != None) XFreeCursor(dpy, shown_cursor);
+    shown_cursor = c;
+    XFlush(dpy);
+}
+
 void Beep() {
     XBell(dpy, 0);
     XFlush(dpy);
@@ -433,6 +554,7 @@ bool MakeX11Driver(DriverTable& t) {
         net_wm_name = XInternAtom(dpy, "_NET_WM_NAME", False);
         utf8_string = XInternAtom(dpy, "UTF8_STRING", False);
         motif_hints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
+        net_wm_icon = XInternAtom(dpy, "_NET_WM_ICON", False);
     }
     t.name = "x11";
     t.create_window = CreateWin;
@@ -443,6 +565,8 @@ bool MakeX11Driver(DriverTable& t) {
     t.present = Present;
     t.wait_input = WaitInput;
     t.beep = Beep;
+    t.set_capture = SetCaptureX;
+    t.set_cursor = SetCursorX;
     t.write_screenshot = Screenshot;
     return true;
 }

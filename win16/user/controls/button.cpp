@@ -61,13 +61,16 @@ void button_paint_push(ButtonState* s, HDC dc, const RECT& rc, bool is_default) 
         FillSysColor(dc, {face.left, face.bottom - 2, face.right, face.bottom}, COLOR_BTNSHADOW);
         FillSysColor(dc, {face.right - 2, face.top, face.right, face.bottom}, COLOR_BTNSHADOW);
     }
-    std::string text = StripMnemonic(Text(s->self));
+    const std::string raw = Text(s->self);
+    std::string text = StripMnemonic(raw);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(s->self) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    const COLORREF ink = GetSysColor(IsWindowEnabled(s->self) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    SetTextColor(dc, ink);
     int w = TextWidth(dc, text), h = TextHeight(dc);
     int shift = s->pushed ? 1 : 0;
     int x = (rc.left + rc.right - w) / 2 + shift, y = (rc.top + rc.bottom - h) / 2 + shift;
     ExtTextOut(dc, x, y, ETO_CLIPPED, &face, text.data(), UINT(text.size()), nullptr);
+    UnderlineMnemonic(dc, x, y, text, MnemonicIndex(raw), ink);
     if (s->has_focus && !text.empty()) {
         RECT f{x - 2, y, x + w + 2, y + h};
         DrawFocusRect(dc, &f);
@@ -101,11 +104,14 @@ void button_paint_box(ButtonState* s, HDC dc, const RECT& rc, DWORD kind) {
             FillSysColor(dc, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, COLOR_GRAYTEXT);
         }
     }
-    std::string text = StripMnemonic(Text(s->self));
+    const std::string raw = Text(s->self);
+    std::string text = StripMnemonic(raw);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(s->self) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    const COLORREF ink = GetSysColor(IsWindowEnabled(s->self) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    SetTextColor(dc, ink);
     int x = box.right + 4, y = (rc.top + rc.bottom - h) / 2;
     ExtTextOut(dc, x, y, ETO_CLIPPED, &rc, text.data(), UINT(text.size()), nullptr);
+    UnderlineMnemonic(dc, x, y, text, MnemonicIndex(raw), ink);
     if (s->has_focus && !text.empty()) {
         RECT f{x - 1, y, std::min(int(rc.right), x + TextWidth(dc, text) + 1), y + h};
         DrawFocusRect(dc, &f);
@@ -114,13 +120,16 @@ void button_paint_box(ButtonState* s, HDC dc, const RECT& rc, DWORD kind) {
 
 void button_paint_group(ButtonState* s, HDC dc, const RECT& rc) {
     int h = TextHeight(dc);
-    std::string text = StripMnemonic(Text(s->self));
+    const std::string raw = Text(s->self);
+    std::string text = StripMnemonic(raw);
     FrameSysColor(dc, {rc.left, rc.top + h / 2, rc.right, rc.bottom}, COLOR_WINDOWFRAME);
     if (text.empty()) return;
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(s->self) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    const COLORREF ink = GetSysColor(IsWindowEnabled(s->self) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    SetTextColor(dc, ink);
     ExtTextOut(dc, rc.left + 8, rc.top, ETO_CLIPPED, &rc, text.data(), UINT(text.size()), nullptr);
+    UnderlineMnemonic(dc, rc.left + 8, rc.top, text, MnemonicIndex(raw), ink);
 }
 
 void button_paint(ButtonState* s) {

@@ -35,6 +35,38 @@ std::string StripMnemonic(const std::string& text) {
     return out;
 }
 
+int MnemonicIndex(const std::string& text) {
+    size_t out = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
+            ++i;
+            out += 2;
+            continue;
+        }
+        if (c == '&' && i + 1 < text.size()) {
+            if (text[i + 1] != '&') return int(out);
+            ++i;
+        }
+        ++out;
+    }
+    return -1;
+}
+
+void UnderlineMnemonic(HDC dc, int x, int y, const std::string& stripped, int index, COLORREF color) {
+    if (index < 0 || size_t(index) >= stripped.size()) return;
+    const int len = IsDBCSLeadByte(BYTE(stripped[size_t(index)])) ? 2 : 1;
+    const int left = x + TextWidth(dc, stripped.substr(0, size_t(index)));
+    const int right = x + TextWidth(dc, stripped.substr(0, size_t(index) + len));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    const int line = y + (tm.tmAscent > 0 ? tm.tmAscent + 1 : TextHeight(dc) - 1);
+    HBRUSH brush = CreateSolidBrush(color);
+    RECT r{left, line, right, line + 1};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
 int TextWidth(HDC dc, const std::string& text) {
     if (text.empty()) return 0;
     return LOWORD(GetTextExtent(dc, text.data(), int(text.size())));
@@ -45,6 +77,8 @@ int TextHeight(HDC dc) {
     return GetTextMetrics(dc, &tm) && tm.tmHeight > 0 ? tm.tmHeight : 16;
 }
 
-HGDIOBJ SelectControlFont(HDC dc, HFONT font) { return font ? SelectObject(dc, font) : 0; }
+HGDIOBJ SelectControlFont(HDC dc, HFONT font) {
+    return font ? SelectObject(dc, font) : 0;
+}
 
 }  // namespace win16

@@ -14,6 +14,7 @@
 #include "dosfile.h"
 #include "trace.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -100,8 +101,10 @@ HWND FirstTabStop(HWND dlg) {
 HWND MakeDialog(HINSTANCE inst, LPCSTR name, HWND owner, FARPROC proc, LPARAM init, bool modal, bool* visible) {
     const DialogTemplate* t = FindDialogTemplate(name);
     if (!t) {
-        DebugPrint("dialog", "no dialog template %s\n",
-                   reinterpret_cast<uintptr_t>(name) > 0xFFFF ? name : "(number)");
+        std::string shown = reinterpret_cast<uintptr_t>(name) > 0xFFFF
+                                ? std::string(name)
+                                : "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+        TraceEvent("error no dialog template " + shown);
         return 0;
     }
     auto state = std::make_unique<DialogState>();
@@ -133,8 +136,15 @@ HWND MakeDialog(HINSTANCE inst, LPCSTR name, HWND owner, FARPROC proc, LPARAM in
     GetClientRect(dlg, &client);
     int extra_w = (outer.right - outer.left) - client.right, extra_h = (outer.bottom - outer.top) - client.bottom;
     POINT pos{outer.left, outer.top};
-    if (style & WS_CHILD) ScreenToClient(GetParent(dlg), &pos);
-    MoveWindow(dlg, pos.x, pos.y, r.right - r.left + extra_w, r.bottom - r.top + extra_h, FALSE);
+    const int width = r.right - r.left + extra_w, height = r.bottom - r.top + extra_h;
+    if (style & WS_CHILD) {
+        ScreenToClient(GetParent(dlg), &pos);
+    } else {
+        // A dialog is kept wholly on the screen, its caption first.
+        pos.x = std::clamp(int(pos.x), 0, std::max(0, SCREEN_WIDTH - width));
+        pos.y = std::clamp(int(pos.y), 0, std::max(0, SCREEN_HEIGHT - height));
+    }
+    MoveWindow(dlg, pos.x, pos.y, width, height, FALSE);
 
     Dialogs()[dlg] = std::move(state);
     if (s->font) SendMessage(dlg, WM_SETFONT, WPARAM(s->font), FALSE);

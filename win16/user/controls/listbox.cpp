@@ -192,9 +192,30 @@ void listbox_invalidate(ListBoxState* s) {
 
 bool listbox_can_draw_now(const ListBoxState* s) { return s->redraw && !s->paint_pending && IsWindowVisible(s->self); }
 
+int listbox_max_horizontal_offset(const ListBoxState* s) {
+    RECT client;
+    GetClientRect(s->self, &client);
+    return std::max(0, s->horizontal_extent - int(client.right - client.left));
+}
+
+// The standard bars follow the list: the horizontal one is there only while
+// the rows are wider than the window, the vertical one while some rows do
+// not fit. Showing a bar resizes the client area (WM_SIZE comes back here).
+void listbox_update_scroll_bars(ListBoxState* s) {
+    if (s->style & WS_HSCROLL) {
+        SetScrollRange(s->self, SB_HORZ, 0, listbox_max_horizontal_offset(s), TRUE);
+        SetScrollPos(s->self, SB_HORZ, s->horizontal_offset, TRUE);
+    }
+    if (s->style & WS_VSCROLL) {
+        SetScrollRange(s->self, SB_VERT, 0, std::max(0, s->model.Count() - s->model.VisibleRows()), TRUE);
+        SetScrollPos(s->self, SB_VERT, s->model.Top(), TRUE);
+    }
+}
+
 // Brings the screen up to the model's state after any change; true when
 // the selection changed.
 bool listbox_show_changes(ListBoxState* s) {
+    if (s->redraw) listbox_update_scroll_bars(s);
     ListBoxModel::Changes c = s->model.TakeChanges();
     if (!s->redraw) return c.selection;
     if (c.many || c.scrolled) {
@@ -262,6 +283,7 @@ LRESULT listbox_create(HWND wnd, const CREATESTRUCT* cs) {
     }
     listbox_update_visible_rows(s);
     s->model.TakeChanges();
+    listbox_update_scroll_bars(s);
     return 0;
 }
 
@@ -592,12 +614,6 @@ LRESULT listbox_scroll(ListBoxState* s, WPARAM code, LPARAM lp) {
     return 0;
 }
 
-int listbox_max_horizontal_offset(const ListBoxState* s) {
-    RECT client;
-    GetClientRect(s->self, &client);
-    return std::max(0, s->horizontal_extent - int(client.right - client.left));
-}
-
 LRESULT listbox_hscroll(ListBoxState* s, WPARAM code, LPARAM lp) {
     RECT client;
     GetClientRect(s->self, &client);
@@ -618,6 +634,18 @@ LRESULT listbox_hscroll(ListBoxState* s, WPARAM code, LPARAM lp) {
         s->horizontal_offset = x;
         listbox_invalidate(s);
     }
+    listbox_update_scroll_bars(s);
+    return 0;
+}
+
+// The wheel scrolls three rows a notch.
+LRESULT listbox_wheel(ListBoxState* s, WPARAM wp) {
+    const int delta = int16_t(HIWORD(wp));
+    const int notches = delta / WHEEL_DELTA != 0 ? delta / WHEEL_DELTA : (delta > 0 ? 1 : delta < 0 ? -1 : 0);
+    if (!notches || s->model.Count() == 0) return 0;
+    const int last_top = std::max(0, s->model.Count() - s->model.VisibleRows());
+    s->model.SetTop(std::clamp(s->model.Top() - 3 * notches, 0, last_top));
+    listbox_show_changes(s);
     return 0;
 }
 
@@ -625,6 +653,7 @@ LRESULT listbox_set_horizontal_extent(ListBoxState* s, WPARAM wp) {
     s->horizontal_extent = int(wp);
     s->horizontal_offset = std::min(s->horizontal_offset, listbox_max_horizontal_offset(s));
     listbox_invalidate(s);
+    listbox_update_scroll_bars(s);
     return 0;
 }
 
@@ -660,14 +689,19 @@ void listbox_set_redraw(ListBoxState* s, bool on) {
     bool was = s->redraw;
     s->redraw = on;
     s->model.TakeChanges();
-    if (on && !was) listbox_invalidate(s);
+    if (on && !was) {
+        listbox_update_scroll_bars(s);
+        listbox_invalidate(s);
+    }
     if (!on) s->focus_drawn = false;
 }
 
 void listbox_size(ListBoxState* s) {
     listbox_update_visible_rows(s);
     s->model.TakeChanges();
+    s->horizontal_offset = std::min(s->horizontal_offset, listbox_max_horizontal_offset(s));
     listbox_invalidate(s);
+    listbox_update_scroll_bars(s);
 }
 
 void listbox_set_font(ListBoxState* s, WPARAM font, LPARAM redraw) {
@@ -707,6 +741,7 @@ LRESULT CALLBACK ListBoxProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CHAR: return listbox_char(s, wp);
         case WM_VSCROLL: return listbox_scroll(s, wp, lp);
         case WM_HSCROLL: return listbox_hscroll(s, wp, lp);
+        case WM_MOUSEWHEEL: return listbox_wheel(s, wp);
         case LB_ADDSTRING: return listbox_add_string(s, lp);
         case LB_INSERTSTRING: return listbox_insert_string(s, wp, lp);
         case LB_DELETESTRING: return listbox_delete_string(s, wp);

@@ -1,45 +1,67 @@
-// The SCROLLBAR control class, as far as the platform offers it: a bar
-// (SBS_HORZ or SBS_VERT) drawn with its two arrow buttons. The program sets
-// no scroll bar controls, so there is no range, position or tracking yet.
+// The SCROLLBAR control class: a bar (SBS_HORZ or SBS_VERT) with its range
+// and position (SetScrollRange/SetScrollPos with SB_CTL), drawn and tracked
+// like the standard bars; it tells its parent WM_HSCROLL/WM_VSCROLL with its
+// own handle in the high word of lParam.
 #include "user/controls/control_class.h"
-#include "user/controls/control_paint.h"
-
-#include <algorithm>
+#include "user/user_internal.h"
 
 namespace win16 {
 namespace {
 
+bool Vertical(HWND wnd) {
+    return (GetWindowLong(wnd, GWL_STYLE) & SBS_VERT) != 0;
+}
+
 void scrollbar_paint(HWND wnd) {
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(wnd, &ps);
-    if (!dc) return;
+    BeginPaint(wnd, &ps);
+    EndPaint(wnd, &ps);
+    Window* w = GetWnd(wnd);
+    Window* top = w ? GetWnd(TopLevelOf(wnd)) : nullptr;
+    if (!top || !top->surface) return;
+    POINT o = ClientSurfaceOrigin(w);
+    RECT clip = ClientSurfaceClip(w);
     RECT rc;
     GetClientRect(wnd, &rc);
-    FillSysColor(dc, rc, COLOR_SCROLLBAR);
-    bool vertical = (GetWindowLong(wnd, GWL_STYLE) & SBS_VERT) != 0;
-    int size = vertical ? std::min(rc.right, rc.bottom / 2) : std::min(rc.bottom, rc.right / 2);
-    RECT first = vertical ? RECT{0, 0, rc.right, size} : RECT{0, 0, size, rc.bottom};
-    RECT last = vertical ? RECT{0, rc.bottom - size, rc.right, rc.bottom} : RECT{rc.right - size, 0, rc.right, rc.bottom};
-    for (const RECT& b : {first, last}) {
-        FillSysColor(dc, b, COLOR_BTNFACE);
-        FrameSysColor(dc, b, COLOR_WINDOWFRAME);
-    }
-    FrameSysColor(dc, rc, COLOR_WINDOWFRAME);
-    EndPaint(wnd, &ps);
+    RECT r{o.x, o.y, o.x + rc.right, o.y + rc.bottom};
+    PaintScrollBarInto(top->surface.get(), r, Vertical(wnd), w->scroll[SB_CTL], IsWindowEnabled(wnd), clip);
+    PresentWindow(top->hwnd, &r);
+}
+
+void scrollbar_press(HWND wnd, LPARAM lp) {
+    Window* w = GetWnd(wnd);
+    if (!w) return;
+    POINT o = ClientScreenOrigin(w);
+    RECT rc;
+    GetClientRect(wnd, &rc);
+    RECT screen{o.x, o.y, o.x + rc.right, o.y + rc.bottom};
+    POINT press{o.x + int16_t(LOWORD(lp)), o.y + int16_t(HIWORD(lp))};
+    TrackScrollBar(wnd, SB_CTL, screen, Vertical(wnd), press, GetParent(wnd), wnd);
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT: scrollbar_paint(wnd); return 0;
-        case WM_ERASEBKGND: return 1;
-        default: return DefWindowProc(wnd, msg, wp, lp);
+        case WM_PAINT:
+            scrollbar_paint(wnd);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            scrollbar_press(wnd, lp);
+            return 0;
+        case WM_ENABLE:
+            InvalidateRect(wnd, nullptr, FALSE);
+            return 0;
+        default:
+            return DefWindowProc(wnd, msg, wp, lp);
     }
 }
 
 }  // namespace
 
 const ControlClassDescriptor kScrollBarClass = {
-    "SCROLLBAR", 0, ScrollBarProc, int(sizeof(LONG)), IDC_ARROW, -1,
+    "SCROLLBAR", CS_DBLCLKS, ScrollBarProc, int(sizeof(LONG)), IDC_ARROW, -1,
 };
 
 }  // namespace win16

@@ -4,7 +4,9 @@
 // as an empty place).
 #include "user/controls/control_class.h"
 #include "user/controls/control_paint.h"
+#include "user/user_internal.h"
 
+#include <cstdio>
 #include <string>
 
 namespace win16 {
@@ -13,6 +15,7 @@ namespace {
 struct StaticState {
     HWND self = 0;
     HFONT font = 0;
+    bool icon_missing_told = false;
 };
 
 StaticState* State(HWND wnd) { return ControlState<StaticState>(wnd); }
@@ -23,8 +26,10 @@ void static_paint_text(StaticState* s, HDC dc, const RECT& rc, DWORD style) {
     char buf[512];
     GetWindowText(s->self, buf, sizeof buf);
     std::string text = (style & SS_NOPREFIX) ? std::string(buf) : StripMnemonic(buf);
+    int mnemonic = (style & SS_NOPREFIX) ? -1 : MnemonicIndex(buf);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(s->self) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    const COLORREF ink = GetSysColor(IsWindowEnabled(s->self) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    SetTextColor(dc, ink);
     int h = TextHeight(dc);
     int y = rc.top;
     size_t start = 0;
@@ -38,10 +43,32 @@ void static_paint_text(StaticState* s, HDC dc, const RECT& rc, DWORD style) {
         if (kind == SS_CENTER) x = (rc.left + rc.right - w) / 2;
         else if (kind == SS_RIGHT) x = rc.right - w;
         ExtTextOut(dc, x, y, ETO_CLIPPED, &rc, line.data(), UINT(line.size()), nullptr);
+        const int in_line = mnemonic - int(start);
+        if (in_line >= 0 && size_t(in_line) < line.size()) UnderlineMnemonic(dc, x, y, line, in_line, ink);
         y += h;
         if (end == std::string::npos) break;
         start = end + 1;
     }
+}
+
+// SS_ICON: the icon resource the text names, at the top-left corner.
+void static_paint_icon(StaticState* s, HDC dc, const RECT& rc) {
+    FillSysColor(dc, rc, COLOR_WINDOW);
+    char name[128];
+    GetWindowText(s->self, name, sizeof name);
+    IconImage icon;
+    if (!LoadIconImage(name, false, icon)) {
+        if (!s->icon_missing_told) fprintf(stderr, "zorvi: the dialog's icon \"%s\" is not a readable ICON resource\n", name);
+        s->icon_missing_told = true;
+        return;
+    }
+    Window* w = GetWnd(s->self);
+    Window* top = w ? GetWnd(TopLevelOf(s->self)) : nullptr;
+    if (!top || !top->surface) return;
+    POINT o = ClientSurfaceOrigin(w);
+    DrawIconImage(top->surface.get(), o.x + rc.left, o.y + rc.top, icon, ClientSurfaceClip(w));
+    RECT shown{o.x + rc.left, o.y + rc.top, o.x + rc.left + icon.width, o.y + rc.top + icon.height};
+    PresentWindow(top->hwnd, &shown);
 }
 
 void static_paint(StaticState* s) {
@@ -59,7 +86,7 @@ void static_paint(StaticState* s) {
         case SS_BLACKFRAME: FrameSysColor(dc, rc, COLOR_WINDOWFRAME); break;
         case SS_GRAYFRAME: FrameSysColor(dc, rc, COLOR_BTNSHADOW); break;
         case SS_WHITEFRAME: FrameSysColor(dc, rc, COLOR_WINDOW); break;
-        case SS_ICON: break;
+        case SS_ICON: static_paint_icon(s, dc, rc); break;
         default: static_paint_text(s, dc, rc, style); break;
     }
     if (old) SelectObject(dc, old);
