@@ -210,7 +210,8 @@ int ActOnEntries(UINT id, int count, const int* rows, const char* dest) {
         } else {
             SendOneEntry(id, rows[i], name, dest);
         }
-        if (IsExtraction(id)) CollectDirectory(name, dest, dest_notice);
+        // Without DirPack every entry goes into the destination itself.
+        if (IsExtraction(id) && Settings.DirPack != 0) CollectDirectory(name, dest, dest_notice);
     }
 
     if (response) {
@@ -241,7 +242,9 @@ static LRESULT ActOnSelection(HWND wnd, UINT id) {
     if (id == ID_DELETE && !Confirm(wnd, MSG_DELETE_SELECTED_QUESTION)) return 0;
 
     char dest[DESTINATION_BYTES] = "";
-    if (IsExtraction(id) && !ResolveDestination(wnd, dest, sizeof dest, nullptr)) return 0;
+    if (IsExtraction(id) &&
+        (!ResolveDestination(wnd, dest, sizeof dest, nullptr) || !DestinationExists(dest, wnd)))
+        return 0;
 
     int* rows = static_cast<int*>(calloc(static_cast<size_t>(n) + 1, sizeof(int)));
     if (rows == nullptr) {
@@ -260,7 +263,8 @@ static LRESULT ExtractAll(HWND wnd, UINT id) {
     if (id == ID_KEY_EXTRACT_ALL && !DestinationAsksAnyway() && !Confirm(wnd, MSG_EXTRACT_ALL_QUESTION))
         return 0;
     char dest[DESTINATION_BYTES] = "";
-    if (!ResolveDestination(wnd, dest, sizeof dest, CurrentArchive)) return 0;
+    if (!ResolveDestination(wnd, dest, sizeof dest, CurrentArchive) || !DestinationExists(dest, wnd))
+        return 0;
     char line[LINE_BYTES];
     if (FormatText(line, sizeof line, "e %s %s %s", SwitchSet.CommonSwitches, CurrentArchive, dest)) {
         RunEngineCommand(line, EngineOutput, ENGINE_OUTPUT_BYTES, 1);

@@ -28,6 +28,13 @@ static void WarnTooLong(const char* given, HWND owner) {
     ShowMessage(owner, text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+bool DestinationExists(const char* dir, HWND owner) {
+    unsigned attr = 0;
+    if (DosGetFileAttr(dir, &attr) == 0 && (attr & FA_DIREC) != 0) return true;
+    WarnMissingDirectory(dir, owner);
+    return false;
+}
+
 int NormaliseDir(char* dir, HWND owner) {
     char given[LINE_BYTES];
     CopyText(given, sizeof given, dir);

@@ -27,6 +27,11 @@ extern char LastExtractedDir[PATH_BYTES];
 
 int NormaliseDir(char* dir, HWND owner);
 int NormaliseDirList(char* list, HWND owner);
+// True when dir is an existing directory; otherwise the missing-directory
+// warning has been shown. A destination chosen earlier (at start-up, in
+// the settings) is checked again right before an extraction, so that one
+// removed since is not silently made anew.
+bool DestinationExists(const char* dir, HWND owner);
 bool ResolveDestination(HWND owner, char* dest, int size, const char* archive);
 bool ChooseDestination(HWND owner, char* dest, int size, const char* archive);
 BOOL CALLBACK EXSELPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,7 +1,5 @@
 # Tests of the engine's lower layers: common, header and decode, and the
 # corpus of other archivers' files (skipped when the corpus is absent).
-set(ZORVI_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Archives made by other archivers")
-
 add_executable(lha_decode_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/lha/decode/crc16_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/lha/decode/streams_test.cpp
@@ -13,10 +11,10 @@ add_executable(lha_decode_tests
 target_include_directories(lha_decode_tests PRIVATE ${PROJECT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/lha)
 target_link_libraries(lha_decode_tests PRIVATE lha_header lha_decode lha_common GTest::gtest_main)
 target_compile_definitions(lha_decode_tests PRIVATE
-  ZORVI_CORPUS_DIR="${ZORVI_CORPUS_DIR}"
   ZORVI_FUZZ_SEEDS_DIR="${PROJECT_SOURCE_DIR}/fuzz/seeds"
   ZORVI_FUZZ_REGRESSION_DIR="${CMAKE_CURRENT_SOURCE_DIR}/lha/decode/fuzz_regressions")
-gtest_discover_tests(lha_decode_tests DISCOVERY_TIMEOUT 60)
+zorvi_test_uses_corpus(lha_decode_tests)
+gtest_discover_tests(lha_decode_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS corpus)
 
 find_package(ZLIB)
 add_executable(lha_corpus_tests
@@ -25,5 +23,5 @@ add_executable(lha_corpus_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/lha/corpus/crc32.cpp)
 target_include_directories(lha_corpus_tests PRIVATE ${PROJECT_SOURCE_DIR}/lha)
 target_link_libraries(lha_corpus_tests PRIVATE lha_header lha_decode lha_common GTest::gtest_main)
-target_compile_definitions(lha_corpus_tests PRIVATE ZORVI_CORPUS_DIR="${ZORVI_CORPUS_DIR}")
-gtest_discover_tests(lha_corpus_tests DISCOVERY_TIMEOUT 60)
+zorvi_test_uses_corpus(lha_corpus_tests)
+gtest_discover_tests(lha_corpus_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS corpus)

@@ -25,8 +25,8 @@ target_link_libraries(zorvi_program_tests PRIVATE zorvi_program GTest::gtest GTe
 target_include_directories(zorvi_program_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/program ${PROJECT_SOURCE_DIR}/win16)
 target_compile_definitions(zorvi_program_tests PRIVATE
   ZORVI_RECORDING_DIR="${CMAKE_BINARY_DIR}/recording"
-  ZORVI_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-  ZORVI_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  ZORVI_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+zorvi_test_uses_corpus(zorvi_program_tests)
 add_dependencies(zorvi_program_tests recording_engines)
 # Outside bin/, so that no real engine next to the test binary is found.
 set_target_properties(zorvi_program_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program-tests)
@@ -36,4 +36,4 @@ if(COMMAND zorvi_add_resources)
 endif()
 # Each test runs in a process of its own: the program keeps its state in
 # globals, as designed.
-gtest_discover_tests(zorvi_program_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+gtest_discover_tests(zorvi_program_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120 LABELS corpus)

@@ -1,10 +1,11 @@
 // a add, u update, m move. The new archive holds the old entries in their
 // order, each replaced in place by the file of the same name when one is
 // added (of the same name but for letter case, when the entry comes from a
-// system that ignores case), and the new files after them. a and m replace always; u only when
-// the file is newer than the entry (-c: without comparing dates). m removes
-// the files it stored once the new archive is in place.
+// system that ignores case), and the new files after them. a and m replace
+// always; u only when the file is newer than the entry (-c: without comparing
+// dates). m removes the files it stored once the new archive is in place.
 #include "../archive/archive_writer.h"
+#include "../archive/compress_pool.h"
 #include "../archive/extractor.h"
 #include "../archive/file_io.h"
 #include "../archive/local_time.h"
@@ -64,6 +65,19 @@ Status AddOne(CommandContext& ctx, ArchiveWriter& writer, const FileToAdd& f, st
     if (in.get() < 0) return IoStatus(errno);
     LHA_TRY(writer.AddFile(in.get(), &e));
     *added += MsgAdded(f.stored, e.method);
+    return Status::Ok;
+}
+
+constexpr size_t kNoTicket = ~size_t{0};
+
+// A file the pool has compressed (or is compressing): written in its turn.
+Status AddQueued(CommandContext& ctx, ArchiveWriter& writer, CompressPool& pool, size_t ticket,
+                 const FileToAdd& f, std::string* added) {
+    if (!ctx.cl.sw.no_progress) ctx.host.ProgressItem(f.stored, static_cast<uint64_t>(f.st.st_size));
+    PackedFile packed = pool.Take(ticket);
+    LHA_TRY(packed.status);
+    LHA_TRY(writer.AddPacked(packed.entry, packed.data));
+    *added += MsgAdded(f.stored, packed.entry.method);
     return Status::Ok;
 }
 
@@ -173,23 +187,41 @@ void AddCommand(CommandContext& ctx) {
     mode_t mode = exists ? reader.file_mode() : (0666 & ~ProcessUmask());
     ctx.archive_existed = exists;
     s = writer.Begin(ctx.archive_host, ctx.WorkDirHost(), mode);
+    // With several threads, the files ahead are compressed on workers while
+    // this thread writes the entries in order; a file too large to hold in
+    // memory is compressed here, streamed.
+    CompressPool pool(EngineThreads());
+    std::vector<size_t> ticket(plan.size(), kNoTicket);
+    size_t ahead = 0;
+    auto queue_ahead = [&] {
+        for (; ahead < plan.size(); ++ahead) {
+            const FileToAdd* f = plan[ahead].file;
+            if (f == nullptr || f->is_dir) continue;
+            const uint64_t size = static_cast<uint64_t>(f->st.st_size);
+            if (size > CompressPool::kMaxFileBytes) continue;
+            if (!pool.Accepts(size)) break;
+            ticket[ahead] = pool.Submit(f->host_path, EntryFor(*f, ctx.cl.sw), size);
+        }
+    };
     std::vector<const FileToAdd*> stored;
     bool told = false;
     std::string added;
-    for (const Planned& p : plan) {
-        if (s != Status::Ok) break;
+    for (size_t i = 0; i < plan.size() && s == Status::Ok; ++i) {
+        const Planned& p = plan[i];
+        queue_ahead();
         if (p.old) {
             s = writer.CopyItem(reader, *p.old);
-        } else {
-            s = AddOne(ctx, writer, *p.file, &added);
-            if (s == Status::Ok) {
-                stored.push_back(p.file);
-            } else if (writer.WriteFailure() == Status::Ok) {
-                // The file, not the new archive, failed.
-                ctx.Say(ResultOf(s) == kResultIo ? MsgFileUnreadable(p.file->stored, s)
-                                                 : MsgEntryFailed(p.file->stored, s));
-                told = true;
-            }
+            continue;
+        }
+        s = ticket[i] == kNoTicket ? AddOne(ctx, writer, *p.file, &added)
+                                   : AddQueued(ctx, writer, pool, ticket[i], *p.file, &added);
+        if (s == Status::Ok) {
+            stored.push_back(p.file);
+        } else if (writer.WriteFailure() == Status::Ok) {
+            // The file, not the new archive, failed.
+            ctx.Say(ResultOf(s) == kResultIo ? MsgFileUnreadable(p.file->stored, s)
+                                             : MsgEntryFailed(p.file->stored, s));
+            told = true;
         }
     }
     s = FinishArchive(ctx, writer, s, told);

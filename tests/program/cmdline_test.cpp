@@ -167,9 +167,13 @@ TEST_F(CommandLineTest, OverlongCommandLineIsRefusedWhole) {
 }
 
 TEST_F(CommandLineTest, ArchiveWhoseFullPathWouldNotFit) {
-    std::string dir = std::string(40, 'D');
-    mkdir((home + "/" + dir).c_str(), 0700);
-    DosChDir(("C:\\" + dir).c_str());
+    std::string dir = home, dos = "C:";
+    for (int i = 0; i < 5; ++i) {  // C:\DDDDDDD0\...\DDDDDDD4, 48 characters
+        dir += "/DDDDDDD" + std::to_string(i);
+        dos += "\\DDDDDDD" + std::to_string(i);
+        mkdir(dir.c_str(), 0700);
+    }
+    DosChDir(dos.c_str());
     Start("EXTdir=C:\\OUT\n");
     EXPECT_EQ(HandleCommandLine(("-x " + std::string(45, 'N') + ".LZH").c_str()), 1);
     ASSERT_EQ(Boxes.size(), 1u);

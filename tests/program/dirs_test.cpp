@@ -68,11 +68,14 @@ TEST_F(DirsTest, NormaliseDirReportsWhatIsMissingOrTooLong) {
 }
 
 TEST_F(DirsTest, TempVariableNamingNothing) {
-    setenv("TEMP", (root + "/gone").c_str(), 1);
+    setenv("TEMP", (root + "/gone").c_str(), 1);  // TMP names a directory and is used instead
     std::string out;
-    EXPECT_EQ(Normalise("", out), -1);
+    EXPECT_EQ(Normalise("", out), 1);
+    EXPECT_EQ(out, Dos(temp) + "\\");
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_NE(Boxes[0].text.find("は存在しません"), std::string::npos) << Boxes[0].text;
+    EXPECT_NE(Boxes[0].text.find("環境変数 TEMP のディレクトリがありません\n" + root + "/gone"),
+              std::string::npos)
+        << Boxes[0].text;
 }
 
 TEST_F(DirsTest, NormaliseDirList) {

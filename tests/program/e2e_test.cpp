@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "zorvi_run.h"
 
 TEST_F(ZorviRun, HostPathIsListedAsTheDosPath) {
@@ -50,7 +51,7 @@ TEST_F(ZorviRun, BadInputGivesAClearMessage) {
          "",
          "answer OK\ndump\n",
          "box Zorvi | コマンドラインが長すぎます（79文字まで） | OK\nanswer OK\ntitle Zorvi\n"},
-        {"TEMP naming nothing", {}, "TEMP", "answer OK\nanswer OK\ndump\n", "は存在しません"},
+        {"TEMP naming nothing", {}, "TEMP", "answer OK\ndump\n", "環境変数 TEMP のディレクトリがありません"},
     };
     for (const auto& c : cases) {
         unlink((Config() + "/zorvi/zorvi.ini").c_str());
@@ -62,6 +63,7 @@ TEST_F(ZorviRun, BadInputGivesAClearMessage) {
         } else if (c.settings == "TEMP") {
             setenv("TEMP", (root + "/gone").c_str(), 1);
             setenv("TMP", (root + "/gone").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         } else if (!c.settings.empty()) {
             WriteSettings(c.settings);
         }
@@ -90,10 +92,9 @@ protected:
     void SetUp() override {
         RealEngineOwnFiles::SetUp();
         if (IsSkipped()) return;
-        archive = std::string(ZORVI_CORPUS_DIR) + "/lhasa/archives/lha213/lh5.lzh";
-        if (!Exists(archive))
-            archive = std::string(ZORVI_CORPUS_DIR) + "/lhasa/archives/explzh_723/h2_lh5.lzh";
-        if (!Exists(archive)) GTEST_SKIP() << "no corpus archive";
+        ZORVI_SKIP_WITHOUT_CORPUS();
+        archive = zorvi_test::CorpusRoot() + "/lhasa/archives/lha213/lh5.lzh";
+        ASSERT_TRUE(Exists(archive)) << archive;
     }
     std::string archive;
 };

@@ -83,8 +83,11 @@ TEST_F(EntryCommands, ExtractionAnnouncesTheDestinationAndTheDirectoriesBelowIt)
     struct Case {
         std::vector<std::string> paths;
         std::string notice;
+        std::string dir_pack = "1";
     } cases[] = {
         {{"a/b/X.TXT", "a/b/Y.TXT", "c/Z.TXT"}, "c:\\out c:\\out\\a\\b c:\\out\\c"},
+        // Without DirPack the entries go into the destination itself.
+        {{"a/b/X.TXT", "c/Z.TXT"}, "c:\\out", "0"},
         {{"a/1.TXT", "b/2.TXT", "a/3.TXT"}, "c:\\out c:\\out\\a c:\\out\\b c:\\out\\a"},
         {{"TOP.TXT"}, "c:\\out"},
         // The engine never writes outside the destination: an absolute
@@ -92,13 +95,14 @@ TEST_F(EntryCommands, ExtractionAnnouncesTheDestinationAndTheDirectoriesBelowIt)
         {{"/usr/doc/R.TXT"}, "c:\\out c:\\out\\usr\\doc"},
     };
     for (const Case& c : cases) {
-        WriteSettings("[Zorvi]\nSort=0\nResponse=1\nEXTdir=C:\\OUT\n");
+        WriteSettings("[Zorvi]\nSort=0\nResponse=1\nEXTdir=C:\\OUT\nDirPack=" + c.dir_pack + "\n");
         Listing(c.paths);
         unlink(trace.c_str());
         std::string script = "row 0\nrow " + std::to_string(c.paths.size() - 1) + " shift\nmenu 110\n";
         EXPECT_EQ(Run({archive()}, script), 0) << Trace();
-        EXPECT_EQ(Sent(), std::vector<std::string>{"e -ca1p C:\\ARC\\A.LZH C:\\OUT\\ " + response() + " -w" +
-                                                   work()});
+        std::string switches = c.dir_pack == "1" ? "-ca1px" : "-ca1p";
+        EXPECT_EQ(Sent(), std::vector<std::string>{"e " + switches + " C:\\ARC\\A.LZH C:\\OUT\\ " +
+                                                   response() + " -w" + work()});
         EXPECT_EQ(ResponseLines(), c.paths);
         EXPECT_EQ(Notices(), std::vector<std::string>{c.notice});
         EXPECT_EQ(Listings(), 1) << "extracting leaves the archive as it was";
@@ -156,7 +160,7 @@ TEST_F(EntryCommands, ExtractAllSendsOneCommandAndNothingWithoutRows) {
 TEST_F(EntryCommands, RowsNameTheirEntriesByTheWholeStoredPath) {
     const std::string deep = std::string(90, 'd') + "/FILE.TXT";
     const std::string long_name = "日本語のとても長いファイル名です.txt";
-    WriteSettings("[Zorvi]\nSort=1\nResponse=0\nEXTdir=C:\\OUT\n");
+    WriteSettings("[Zorvi]\nSort=1\nResponse=0\nDirPack=1\nEXTdir=C:\\OUT\n");
     Listing({"docs/A very long name.txt", "-m", deep, long_name, "b/ZZ.TXT"});
     EXPECT_EQ(Run({archive()}, "dump\nrow 0\nrow 4 shift\nmenu 110\n"), 0) << Trace();
     std::string shown = Trace();
@@ -168,7 +172,7 @@ TEST_F(EntryCommands, RowsNameTheirEntriesByTheWholeStoredPath) {
         << shown;
     EXPECT_NE(shown.find("row 4 - 日本語のとて       10"), std::string::npos) << shown;
 
-    std::string prefix = "e -ca1p C:\\ARC\\A.LZH C:\\OUT\\ ";
+    std::string prefix = "e -ca1px C:\\ARC\\A.LZH C:\\OUT\\ ";
     std::string suffix = " -w" + work();
     std::string deep_dos = deep;
     deep_dos[90] = '\\';

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/shell.h"
@@ -43,7 +45,10 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
 }
 
 void ProgramTest::SetUp() {
-    char pattern[] = "/tmp/zorvi-test-XXXXXX";
+    // A valid DOS 8.3 name, which keeps its name: a long one would get a short
+    // alias that depends on what else /tmp holds, and could differ between the
+    // test and a program it starts while other tests come and go.
+    char pattern[] = "/tmp/zvXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
     home = root + "/home";
@@ -149,6 +154,19 @@ std::string ProgramTest::ReadFile(const std::string& host) {
 
 bool ProgramTest::Exists(const std::string& host) {
     return access(host.c_str(), F_OK) == 0;
+}
+
+int WaitForProgram(int pid) {
+    int status = 0;
+    for (int tenths = 0; waitpid(pid, &status, WNOHANG) == 0; ++tenths) {
+        if (tenths == 600) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        usleep(100000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::vector<std::string> FakeEngine::Calls;

@@ -60,6 +60,12 @@ public:
     static bool Exists(const std::string& host);
 };
 
+// ---- programs run by a test ---------------------------------------------------------
+// Waits for a child process; its exit status, or 128 + the signal that ended
+// it. A program that never ends would fill its trace without bound: it is
+// stopped after a minute and the result is -2.
+int WaitForProgram(int pid);
+
 // ---- a scripted engine --------------------------------------------------------------
 // Puts test entries into EngineTable: each call is recorded in EngineCalls
 // ("run|<line>", "running", "open|<path>", "close", "setbg|N" ...), the run

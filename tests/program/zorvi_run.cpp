@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -20,33 +21,28 @@ void ZorviRun::SetUp() {
     engine.Use("lha", root);
 }
 
-int ZorviRun::Run(const std::vector<std::string>& args, const std::string& script, const std::string& cwd) {
-    WriteFile(root + "/script.txt", script);
-    setenv("ZORVI_SCRIPT", (root + "/script.txt").c_str(), 1);
-    std::vector<std::string> all = {binary};
-    all.insert(all.end(), args.begin(), args.end());
+int RunProgramIn(const std::vector<std::string>& argv_in, const std::string& cwd, const std::string& input) {
+    std::vector<std::string> all = argv_in;
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    // Without a terminal, peers that would ask something read end of input.
+    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
     pid_t pid;
-    int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    // A program that never ends would fill the trace without bound: it is
-    // stopped after a minute and the run counts as failed.
-    int status = 0;
-    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited++) {
-        if (waited == 600) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -2;
-        }
-        usleep(100000);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return spawned == 0 ? WaitForProgram(pid) : -1;
+}
+
+int ZorviRun::Run(const std::vector<std::string>& args, const std::string& script, const std::string& cwd) {
+    WriteFile(root + "/script.txt", script);
+    setenv("ZORVI_SCRIPT", (root + "/script.txt").c_str(), 1);
+    std::vector<std::string> all = {binary};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunProgramIn(all, cwd);
 }
 
 const std::string SEP = "---------- ----------- ------- ------ ------------------- ---- ----- ----\n";

@@ -7,6 +7,12 @@
 
 #include "support.h"
 
+// Runs argv (argv[0] a full path) in cwd ("" for the current directory),
+// with standard input from the file input (else empty); the exit status, -2
+// when it had to be killed.
+int RunProgramIn(const std::vector<std::string>& argv, const std::string& cwd = "",
+                 const std::string& input = "");
+
 class ZorviRun : public ProgramTest {
 protected:
     void SetUp() override;

@@ -58,6 +58,12 @@ int DriverExitStatus(int program_status);
 // WM_DROPFILES for the window under the point; dragging out (DragObject)
 // will need a slot here that runs the driver's drag-source loop.
 
+// The whole number each surface pixel is magnified by on a real screen of
+// this size: win16.ini [Display] Scale=N (1 to 4), or Scale=auto (the
+// largest that fits the 1024x768 screen, on a screen wider than 1600
+// pixels); 1 when the setting is absent.
+int DisplayScale(int screen_width, int screen_height);
+
 // The drivers' tables; x11 returns false when no display answers.
 bool MakeHeadlessDriver(DriverTable& t);
 bool MakeX11Driver(DriverTable& t);

@@ -2,8 +2,9 @@
 // and the engines see them: paths like C:\WORK\A.LZH, names in code page 932.
 // A drive table maps letters to host directories (C: = home, Z: = / by
 // default); every component is looked up ignoring letter case, an exact
-// match winning. All functions take and return DOS paths unless their name
-// says Host.
+// match winning, and host names that are not DOS 8.3 names are seen under
+// short aliases ("my archive.lzh" is MYARCH~1.LZH). All functions take and
+// return DOS paths unless their name says Host.
 #pragma once
 
 #include "win16.h"
@@ -23,11 +24,13 @@ bool Cp932ToUtf8(const std::string& cp932, std::string& utf8);
 bool Utf8ToCp932(const std::string& utf8, std::string& cp932);
 
 // DOS path -> existing or to-be-created host path (UTF-8). Components that
-// exist are matched ignoring case; the rest keep the caller's spelling.
-// False when the drive is unknown or the path cannot be represented.
+// exist are matched ignoring case, or as the short alias of a long name; the
+// rest keep the caller's spelling. False when the drive is unknown or the
+// path cannot be represented.
 bool DosToHostPath(const char* dos, std::string& host);
-// Host path -> shortest DOS path (code page 932). False when no drive maps it
-// or a name cannot be expressed in code page 932.
+// Host path -> shortest DOS path (code page 932), long names as their short
+// aliases. False when no drive maps it, or a name that does not exist yet is
+// not a valid 8.3 name.
 bool HostToDosPath(const std::string& host, std::string& dos);
 
 // ---- C library file services on DOS paths ---------------------------------
@@ -49,8 +52,8 @@ const char* DosGetEnv(const char* name);
 // else -1.
 int DosAccess(const char* path, int mode);
 // Attribute bits of a file or directory into *attr: FA_DIREC for a
-// directory, FA_ARCH for a file, FA_RDONLY when the owner may not write.
-// 0 on success.
+// directory, FA_ARCH for a file, FA_RDONLY when the owner may not write,
+// FA_HIDDEN when its host name starts with a dot. 0 on success.
 int DosGetFileAttr(const char* path, unsigned* attr);
 // FA_RDONLY clears the owner's write bit, its absence sets it; other bits
 // have no host meaning and are ignored. 0 on success.
@@ -70,9 +73,11 @@ int DosRmDir(const char* path);
 // "\n"; without "t" the stream is binary. nullptr for a directory.
 FILE* DosOpenFile(const char* path, const char* mode);
 
-// Directory listing with DOS wildcards (*.*, ?), as _dos_findfirst: letters
-// match ignoring case; directories only when attr has FA_DIREC, and then "."
-// and ".." too below a drive's root; entries in byte order of their names.
+// Directory listing with DOS wildcards (*.*, ?), as _dos_findfirst: each
+// entry under its DOS name (a short alias for a name that is not 8.3);
+// letters match ignoring case; directories only when attr has FA_DIREC, and
+// then "." and ".." too below a drive's root; dot files, which are hidden,
+// only with FA_HIDDEN; entries in byte order of their DOS names.
 // The listing's state is freed when DosFindNext reports the end (or by
 // DosFindClose, which may always be called).
 struct DosFindData {

@@ -1,11 +1,12 @@
 // The host command line turned into the program's DOS one. An argument that
 // is a host path (it exists, or it holds a '/' and its directory exists)
-// becomes its shortest DOS form; a list of such paths joined by ';' (the
-// program's extraction directories) is converted part by part; every other
-// word is converted to code page 932. The program splits its command line at
-// blanks and keeps paths in 80-byte buffers, so a path whose DOS form holds a
-// blank or is longer than 79 characters is refused rather than cut into the
-// name of some other file.
+// becomes its shortest DOS form, long names as their short aliases; a list of
+// such paths joined by ';' (the program's extraction directories) is converted
+// part by part; every other word is converted to code page 932. A word that
+// starts with '-', or is '/' and one character, is a switch and never a path,
+// whatever files the current directory holds. The program keeps paths in
+// 80-byte buffers, so a path whose DOS form is longer than 79 characters is
+// refused rather than cut into the name of some other file.
 #include "dosfile.h"
 #include "kernel/kernel_internal.h"
 
@@ -20,28 +21,31 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+bool IsSwitch(const std::string& word) {
+    return word[0] == '-' || (word[0] == '/' && word.size() == 2);
+}
+
 bool IsHostPath(const std::string& word) {
-    if (word.empty()) return false;
+    if (word.empty() || IsSwitch(word)) return false;
     if (Exists(word)) return true;
     size_t slash = word.rfind('/');
-    if (slash == std::string::npos) return false;
-    // "/x" with no such file is the program's switch, not a path at the root.
-    if (slash == 0) return false;
+    // "/xyz" with no such file is a word, not a path at the root.
+    if (slash == std::string::npos || slash == 0) return false;
     return Exists(HostParent(NormaliseHostPath(word)));
 }
 
 // The DOS form of a host path, or false with the reason for the user.
 bool DosFormOfArgument(const std::string& word, std::string& dos, std::string& refusal) {
     if (!HostToDosPath(NormaliseHostPath(word), dos)) {
-        refusal = "このパスは扱えません\n" + word;
+        // A name that is not there yet has no alias: it must be one DOS can hold.
+        refusal =
+            (Exists(word) ? "このパスは扱えません\n"
+                          : "新しく作るファイルの名前は 8.3 形式（8文字.3文字、空白なし）にしてください\n") +
+            word;
         return false;
     }
     if (dos.size() > ARGUMENT_PATH_MAX) {
         refusal = "パスが長すぎます\n" + word;
-        return false;
-    }
-    if (dos.find(' ') != std::string::npos) {
-        refusal = "空白を含むパスは扱えません\n" + word;
         return false;
     }
     return true;

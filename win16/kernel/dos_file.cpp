@@ -29,14 +29,12 @@ int DosAccess(const char* path, int mode) {
 }
 
 // FA_DIREC for directories, FA_ARCH for files, FA_RDONLY when the owner may
-// not write.
+// not write, FA_HIDDEN for dot files.
 int DosGetFileAttr(const char* path, unsigned* attr) {
     std::string host;
     struct stat st;
     if (!attr || !HostOf(path, host) || stat(host.c_str(), &st) != 0) return -1;
-    unsigned a = S_ISDIR(st.st_mode) ? FA_DIREC : FA_ARCH;
-    if (!(st.st_mode & S_IWUSR)) a |= FA_RDONLY;
-    *attr = a;
+    *attr = win16::kernel::DosAttributesOf(host, st);
     return 0;
 }
 
@@ -64,7 +62,8 @@ int DosRemove(const char* path) {
 
 // As DOS, an existing target is not replaced. A rename that changes only the
 // letter case of the name (the target is found to be the source itself) is
-// carried out with the caller's spelling.
+// carried out with the caller's spelling; one to the source's own short alias
+// leaves its real name as it is.
 int DosRename(const char* from, const char* to) {
     std::string src, dst;
     if (!HostOf(from, src) || !HostOf(to, dst)) return -1;
@@ -79,6 +78,8 @@ int DosRename(const char* from, const char* to) {
         if (!win16::kernel::ResolveDosPath(to, full)) return -1;
         std::string last = full.substr(win16::kernel::LastDosSeparator(full) + 1), name;
         if (last.empty() || !Cp932ToUtf8(last, name)) return -1;
+        std::string found = dst.substr(dst.rfind('/') + 1);
+        if (!win16::kernel::EqualsIgnoringAsciiCase(found, name)) return 0;  // reached by its alias
         dst = win16::kernel::HostParent(dst) + "/" + name;
         if (dst == src) return 0;
     }

@@ -4,15 +4,15 @@
 // letters match ignoring case, and a name without a dot also matches a
 // pattern as if it ended in "." ("*.*" matches every name). Directories come
 // only when FA_DIREC is asked for, with "." and ".." below a drive's root as
-// DOS lists them. Names that have no code page 932 form, or hold a '\', are
-// not listed, since no DOS path could reach them. Entries come in byte order
-// of their names.
+// DOS lists them, and hidden files (the host's dot files) only with FA_HIDDEN. Each entry is listed, and
+// matched, under its DOS name: its own name when that is a valid 8.3 name, else its short alias, so a listing
+// shows only names a DOS path reaches. Entries come in byte order of their
+// DOS names.
 #include "dosfile.h"
 #include "kernel/kernel_internal.h"
 
 #include <algorithm>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 
 using namespace win16::kernel;
@@ -78,6 +78,7 @@ bool WildcardMatch(std::string_view pattern, const std::string& name) {
 
 bool Wanted(unsigned entry_attr, unsigned asked) {
     if ((entry_attr & FA_DIREC) && !(asked & FA_DIREC)) return false;
+    if ((entry_attr & FA_HIDDEN) && !(asked & FA_HIDDEN)) return false;
     return true;
 }
 
@@ -86,8 +87,7 @@ bool Describe(const std::string& host, std::string cp932_name, FoundEntry& out) 
     if (stat(host.c_str(), &st) != 0) return false;  // a dangling link
     if (cp932_name.size() >= sizeof(DosFindData::name)) return false;
     out.name = std::move(cp932_name);
-    out.attr = S_ISDIR(st.st_mode) ? FA_DIREC : FA_ARCH;
-    if (!(st.st_mode & S_IWUSR)) out.attr |= FA_RDONLY;
+    out.attr = DosAttributesOf(host, st);
     out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
     out.mtime = static_cast<int64_t>(st.st_mtime);
     return true;
@@ -114,22 +114,17 @@ int DosFindFirst(const char* pattern, unsigned attr, DosFindData* fd) {
     if (!DosToHostPath(dir_dos.c_str(), dir_host)) return -1;
 
     auto* state = new FindState;
-    bool at_root = dir_dos.size() == 3;
-    if (DIR* d = opendir(dir_host.c_str())) {
-        while (struct dirent* e = readdir(d)) {
-            std::string host_name = e->d_name, name;
-            bool dots = host_name == "." || host_name == "..";
-            if (dots && at_root) continue;
-            // A '\' inside a host name would read as a separator.
-            if (host_name.find('\\') != std::string::npos || !Utf8ToCp932(host_name, name) ||
-                !WildcardMatch(name_pattern, name))
-                continue;
-            FoundEntry entry;
-            if (Describe((dir_host == "/" ? "" : dir_host) + "/" + host_name, name, entry) &&
-                Wanted(entry.attr, attr))
-                state->entries.push_back(std::move(entry));
-        }
-        closedir(d);
+    std::vector<DosEntry> names = DosEntries(dir_host);
+    if (dir_dos.size() > 3) {  // below a drive's root, as DOS lists them
+        names.push_back({"..", ".."});
+        names.push_back({".", "."});
+    }
+    for (auto& n : names) {
+        FoundEntry entry;
+        if (WildcardMatch(name_pattern, n.dos) &&
+            Describe((dir_host == "/" ? "" : dir_host) + "/" + n.host, std::move(n.dos), entry) &&
+            Wanted(entry.attr, attr))
+            state->entries.push_back(std::move(entry));
     }
     std::sort(state->entries.begin(), state->entries.end(),
               [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });

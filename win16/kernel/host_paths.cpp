@@ -1,6 +1,7 @@
 // Host path helpers: lexical normalisation and the case-insensitive lookup of
 // a name in a host directory, which lets the program assume a file system
 // that ignores letter case.
+#include "dosfile.h"
 #include "kernel/kernel_internal.h"
 
 #include <dirent.h>
@@ -45,6 +46,15 @@ std::string NormaliseHostPath(const std::string& path) {
     std::string out;
     for (const auto& p : parts) out += "/" + p;
     return out.empty() ? "/" : out;
+}
+
+unsigned DosAttributesOf(const std::string& host_path, const struct stat& st) {
+    unsigned attr = S_ISDIR(st.st_mode) ? FA_DIREC : FA_ARCH;
+    if (!(st.st_mode & S_IWUSR)) attr |= FA_RDONLY;
+    size_t slash = host_path.rfind('/');
+    std::string_view name = std::string_view(host_path).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.size() > 0 && name[0] == '.' && name != "." && name != "..") attr |= FA_HIDDEN;
+    return attr;
 }
 
 std::string HostParent(const std::string& path) {

@@ -3,6 +3,8 @@
 // the ini-file model. Host paths are UTF-8; DOS paths are code page 932.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +90,32 @@ size_t LastDosSeparator(std::string_view path);
 // Name of an entry of a host directory that equals name ignoring case; an
 // exact match wins, otherwise the first in byte order. False when none.
 bool FindEntryIgnoringCase(const std::string& dir, const std::string& name, std::string& found);
+// ---- short names: the DOS names of host directory entries (short_names.cpp) ----
+// A valid DOS 8.3 name (code page 932; letters of either case).
+bool IsShortName(std::string_view cp932);
+// The DOS name of an entry of a host directory: its own name when that is a
+// valid 8.3 name (and no other entry has it in another letter case), else its
+// alias "BASE~N.EXT". A name that is not there has its own name as DOS name
+// when it is valid. False when there is none.
+bool DosNameOfEntry(const std::string& dir, const std::string& host_name, std::string& dos_name);
+// The host name that a DOS name (code page 932) stands for in a host
+// directory: the same name, else a host name equal to it ignoring case (the
+// first in byte order), else the entry whose alias it is (ignoring case).
+bool EntryOfDosName(const std::string& dir, const std::string& dos_name, std::string& host_name);
+struct DosEntry {
+    std::string host;  // UTF-8, as on disk
+    std::string dos;   // code page 932
+};
+// Every entry of a host directory but "." and "..", in byte order of the host names.
+std::vector<DosEntry> DosEntries(const std::string& dir);
+// Forgets the aliases this process has handed out (tests: a new run).
+void ForgetShortNames();
+
+// DOS attribute bits of a host file: FA_DIREC for a directory, else FA_ARCH;
+// FA_RDONLY when the owner may not write; FA_HIDDEN when its name starts with
+// a dot, the host's hidden files.
+unsigned DosAttributesOf(const std::string& host_path, const struct stat& st);
+
 // Lexically normalised absolute host path ('.' and '..' and repeated '/'
 // removed); relative paths are taken from the current directory.
 std::string NormaliseHostPath(const std::string& path);

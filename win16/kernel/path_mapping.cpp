@@ -1,8 +1,10 @@
 // DOS paths <-> host paths through the drive table. Going to the host, each
-// component that exists is found ignoring letter case (an exact match wins),
-// the rest keep the caller's spelling. Coming from the host, the drive whose
-// root gives the shortest DOS path is chosen, and every name must be
-// expressible in code page 932.
+// component that exists is found by its DOS name: the same name, else one
+// equal to it ignoring letter case (an exact match wins), else the entry whose
+// short alias it is; the rest keep the caller's spelling, so new files get the
+// name the program gives them. Coming from the host, every name becomes its
+// DOS name (itself, or its alias when it is not a valid 8.3 name), and the
+// drive whose root gives the shortest DOS path is chosen.
 #include "dosfile.h"
 #include "kernel/kernel_internal.h"
 
@@ -26,6 +28,7 @@ bool DosFormBelow(char letter, const std::string& root, const std::string& path,
         return false;
     }
     dos = std::string(1, letter) + ":\\";
+    std::string dir = root;
     bool first = true;
     size_t pos = 0;
     while (pos < rest.size()) {
@@ -34,10 +37,11 @@ bool DosFormBelow(char letter, const std::string& root, const std::string& path,
         std::string name = rest.substr(pos, slash - pos), coded;
         pos = slash + 1;
         if (name.empty()) continue;
-        // A '\' in a host name would read as a separator in its DOS form.
-        if (name.find('\\') != std::string::npos || !Utf8ToCp932(name, coded)) return false;
+        if (!DosNameOfEntry(dir, name, coded)) return false;
         dos += (first ? "" : "\\") + coded;
+        dir += (dir == "/" ? "" : "/") + name;
         first = false;
+        if (dos.size() >= static_cast<size_t>(DOS_PATH_MAX)) return false;
     }
     return true;
 }
@@ -54,7 +58,7 @@ bool DosToHostPath(const char* dos, std::string& host) {
     for (const auto& part : SplitDosComponents(std::string_view(full).substr(3))) {
         std::string name, entry;
         if (!Cp932ToUtf8(part, name)) return false;
-        found_so_far = found_so_far && FindEntryIgnoringCase(path, name, entry);
+        found_so_far = found_so_far && EntryOfDosName(path, part, entry);
         path += (path == "/" ? "" : "/") + (found_so_far ? entry : name);
     }
     if (path.size() >= PATH_MAX) return false;

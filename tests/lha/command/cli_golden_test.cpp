@@ -2,6 +2,8 @@
 // status, with the time zone fixed (TZ=UTC).
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 using namespace lha_test;
@@ -26,6 +28,8 @@ class CliGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(CliGolden, PrintsExactly) {
     const GoldenCase& c = GetParam();
+    for (const std::string& a : c.args)
+        if (a.find("$C") != std::string::npos) ZORVI_SKIP_WITHOUT_CORPUS();
     TempDir scratch;
     std::vector<std::string> argv{ZORVI_LHA_BIN};
     for (const std::string& a : c.args) argv.push_back(Expand(a, scratch.path()));
@@ -110,6 +114,7 @@ TEST(Cli, EveryNameOnDiskArrivesIntact) {
 }
 
 TEST(Cli, ExistingFileIsKeptWithoutM) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     TempDir d;
     WriteFile(d / "GPL-2", "mine");
     SetMtime(d / "GPL-2", 0);  // older than the entry

@@ -3,6 +3,8 @@
 // through the run entry with DOS paths.
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <win16.h>
@@ -70,6 +72,7 @@ TEST_P(Dll, ExportsItsEntriesAndNothingOfTheEngine) {
 }
 
 TEST_P(Dll, ListsAndExtractsWithDosPaths) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     Library lib(GetParam().path);
     ASSERT_TRUE(lib.ok()) << dlerror();
     auto run = reinterpret_cast<RunFn>(lib.Sym(GetParam().prefix));
@@ -136,6 +139,7 @@ TEST(LhaDll, RefusesWhatOnlyUnlhaOffers) {
 }
 
 TEST(UnlhaDll, OpensAndClosesAnArchiveHandle) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     setenv("ZORVI_DRIVER", "headless", 1);
     Library lib(ZORVI_UNLHA_DLL);
     ASSERT_TRUE(lib.ok()) << dlerror();
@@ -170,6 +174,7 @@ LRESULT CALLBACK NestingProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TEST(UnlhaDll, BackgroundModeDispatchesAndRefusesASecondCommand) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     setenv("ZORVI_DRIVER", "headless", 1);
     Library lib(ZORVI_UNLHA_DLL);
     ASSERT_TRUE(lib.ok()) << dlerror();

@@ -3,6 +3,8 @@
 // what it refused with a failure result.
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,6 +23,7 @@ struct HostileCase {
 class HostileArchive : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileArchive, StaysInsideTheDestination) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     const HostileCase& c = GetParam();
     TempDir sandbox;
     MakeDirs(sandbox / "dest");
@@ -52,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"regression/badterm.lzh", "x -m", lha::kResultOk, {"tmp/", "tmp/_]2;malicious__"}}));
 
 TEST(HostileArchiveDetails, AbsolutePathOfTascalLandsInside) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     TempDir d;
     RunOutput out = RunLine("x -m " + CorpusDir() + "/tascal_lha_051h/abspath.lzh " + d.path() + "/");
     EXPECT_EQ(out.result, 0) << out.text;
@@ -61,6 +65,7 @@ TEST(HostileArchiveDetails, AbsolutePathOfTascalLandsInside) {
 }
 
 TEST(HostileArchiveDetails, TerminalEscapeNeverReachesAFileName) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     TempDir d;
     RunOutput out = RunLine("x -m " + CorpusDir() + "/regression/badterm.lzh " + d.path() + "/");
     EXPECT_EQ(out.result, 0) << out.text;
@@ -72,6 +77,7 @@ TEST(HostileArchiveDetails, TerminalEscapeNeverReachesAFileName) {
 }
 
 TEST(HostileArchiveDetails, LinkInsideIsMadeAndNotFollowedByLaterEntries) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     TempDir d;
     RunOutput out = RunLine("x -m " + CorpusDir() + "/regression/symlink1.lzh " + d.path() + "/");
     struct stat st;
@@ -81,6 +87,7 @@ TEST(HostileArchiveDetails, LinkInsideIsMadeAndNotFollowedByLaterEntries) {
 }
 
 TEST(HostileArchiveDetails, DirectoryThatIsALinkIsNotEntered) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     TempDir d;
     MakeDirs(d / "dest");
     MakeDirs(d / "elsewhere");

@@ -3,6 +3,8 @@
 // and the output buffer's bounds.
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -140,6 +142,7 @@ TEST_F(Listing, SixteenMillionByteBufferIsUsedWhole) {
 }
 
 TEST(ListingHostile, ControlBytesInNamesArePrintedAsQuestionMarks) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     RunOutput out = RunLine("L -x " + CorpusDir() + "/regression/badterm.lzh");
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.text.find('\x1b'), std::string::npos);
@@ -148,6 +151,7 @@ TEST(ListingHostile, ControlBytesInNamesArePrintedAsQuestionMarks) {
 }
 
 TEST(ListingHostile, TruncatedArchiveListsItsIntactHeader) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     RunOutput out = RunLine("L -x " + CorpusDir() + "/regression/truncated.lzh");
     EXPECT_EQ(out.result, 0) << out.text;
     EXPECT_NE(out.text.find("  1 file"), std::string::npos) << out.text;

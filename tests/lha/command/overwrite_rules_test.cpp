@@ -3,6 +3,8 @@
 // Cancel.
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 using namespace lha_test;
@@ -25,6 +27,7 @@ struct RuleCase {
 class OverwriteRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(OverwriteRules, Apply) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     const RuleCase& c = GetParam();
     TempDir d;
     WriteFile(d / "GPL-2", "mine");

@@ -2,6 +2,7 @@
 
 #include "common/crc16.h"
 #include "common/memory_stream.h"
+#include "corpus.h"
 #include "header/header.h"
 
 #include <cerrno>
@@ -214,7 +215,7 @@ std::string FindProgram(const std::string& name) {
 }
 
 std::string CorpusDir() {
-    return std::string(ZORVI_CORPUS_DIR) + "/lhasa/archives";
+    return zorvi_test::CorpusRoot() + "/lhasa/archives";
 }
 
 int Count(const std::string& text, const std::string& what) {

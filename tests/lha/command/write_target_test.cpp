@@ -65,6 +65,12 @@ public:
         if (fd >= 0) created_.insert(fd);
         return fd;
     }
+    int CreateUnnamed(int dir, mode_t mode) override {
+        if (create_error) return errno = create_error, -1;
+        int fd = FileIo::CreateUnnamed(dir, mode);
+        if (fd >= 0) created_.insert(fd);
+        return fd;
+    }
     bool Write(int fd, const void* b, size_t n) override {
         if (created_.count(fd)) {
             if (n > room) {

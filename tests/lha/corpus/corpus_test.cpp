@@ -1,6 +1,7 @@
 // Archives from 22 other archivers: every header against the corpus's dump,
 // every entry decoded with its CRC-16 checked, the first file's CRC-32, the
 // raw streams, and the damaged archives failing cleanly.
+#include "corpus.h"
 #include "crc32.h"
 #include "hdr_dump.h"
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kLhasa = fs::path(ZORVI_CORPUS_DIR) / "lhasa";
+const fs::path kLhasa = fs::path(zorvi_test::CorpusRoot()) / "lhasa";
 
 std::vector<uint8_t> ReadFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -164,11 +165,15 @@ void PrintTo(const CorpusArchive& a, std::ostream* os) {
     *os << a.name;
 }
 
+// Stands for the archives when the corpus is absent, so that the suites show
+// as skipped rather than vanish.
+const char kNoCorpus[] = "no_corpus";
+
 // Every archive of the corpus; `dump` is empty when there is no -hdr.txt.
 std::vector<CorpusArchive> CorpusArchives() {
     std::vector<CorpusArchive> out;
+    if (!zorvi_test::CorpusPresent()) return {{kNoCorpus, {}, {}}};
     std::error_code ec;
-    if (!fs::is_directory(kLhasa / "archives", ec)) return out;
     for (const auto& it : fs::recursive_directory_iterator(kLhasa / "archives", ec)) {
         if (!it.is_regular_file() || it.path().filename().string().rfind("README", 0) == 0) continue;
         std::string rel = fs::relative(it.path(), kLhasa / "archives").generic_string();
@@ -195,7 +200,7 @@ constexpr uint64_t kHugeEntryBytes = uint64_t{1} << 30;
 std::vector<CorpusArchive> CorpusArchivesWithDumps() {
     std::vector<CorpusArchive> all = CorpusArchives(), out;
     for (const CorpusArchive& a : all)
-        if (!a.dump.empty()) out.push_back(a);
+        if (!a.dump.empty() || a.name == kNoCorpus) out.push_back(a);
     return out;
 }
 
@@ -203,6 +208,7 @@ class CorpusDumpTest : public testing::TestWithParam<CorpusArchive> {};
 class CorpusArchiveTest : public testing::TestWithParam<CorpusArchive> {};
 
 TEST_P(CorpusDumpTest, HeadersMatchTheDump) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     const CorpusArchive& a = GetParam();
     std::vector<uint8_t> data = ReadFile(a.file);
     std::vector<HdrBlock> expected = ReadHdrDump(a.dump.string());
@@ -229,6 +235,7 @@ TEST_P(CorpusDumpTest, HeadersMatchTheDump) {
 }
 
 TEST_P(CorpusArchiveTest, EveryEntryDecodesWithItsCrc) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     const CorpusArchive& a = GetParam();
     std::vector<uint8_t> data = ReadFile(a.file);
     ReadResult r = ReadAllHeaders(data);
@@ -258,9 +265,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusArchiveTest);
 
 class CorpusPresent : public testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::is_directory(kLhasa)) GTEST_SKIP() << "corpus not found at " << kLhasa;
-    }
+    void SetUp() override { ZORVI_SKIP_WITHOUT_CORPUS(); }
 };
 
 // CRC-32 of everything written, and of the data fork when the output starts

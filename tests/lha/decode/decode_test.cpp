@@ -2,6 +2,8 @@
 // window sizes (made by another archiver), short reads, truncated and
 // corrupted streams, failing sinks. The raw streams of the corpus give the
 // older methods the same treatment when the corpus is present.
+#include "corpus.h"
+
 #include "common/crc16.h"
 #include "common/memory_stream.h"
 #include "decode/decode.h"
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
-const fs::path kRawStreams = fs::path(ZORVI_CORPUS_DIR) / "lhasa" / "compressed";
+const fs::path kRawStreams = fs::path(zorvi_test::CorpusRoot()) / "lhasa" / "compressed";
 
 std::vector<uint8_t> ReadFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);

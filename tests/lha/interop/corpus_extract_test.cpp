@@ -5,6 +5,8 @@
 // '_' by us. Our own extraction checks every entry's CRC.
 #include "test_support.h"
 
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -54,6 +56,7 @@ std::map<std::string, std::string> FilesByFoldedName(const std::string& dir) {
 }
 
 TEST(CorpusExtract, SameContentsAsLhasa) {
+    ZORVI_SKIP_WITHOUT_CORPUS();
     std::string lhasa = FindProgram("lhasa");
     if (lhasa.empty()) GTEST_SKIP() << "lhasa is not installed";
     std::vector<std::string> archives = CorpusArchives();

@@ -1,13 +1,15 @@
-// Our archives read by lhasa and jlha, theirs (jlha writes) read by us, and
-// the whole corpus: whatever lhasa extracts, we extract the same. Each peer
-// is skipped when it is not installed. jlha exits 0 even on errors, so it is
-// judged by the bytes it extracts.
+// Our archives read by lhasa and jlha, and theirs (jlha writes) read by us,
+// all made at test time: Japanese names of files and directories, an empty
+// directory, each method and header level. Each peer is skipped when it is
+// not installed. jlha exits 0 even on errors, so it is judged by the bytes it
+// extracts; it runs in a UTF-8 locale with its name conversion (y), so that
+// it reads and writes the names in Shift-JIS.
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -18,25 +20,33 @@ using namespace lha_test;
 
 namespace {
 
-const std::string kJapanese = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt";  // 日本語.txt (UTF-8)
-const std::string kJapaneseSjis = "\x93\xfa\x96\x7b\x8c\xea.txt";          // the same in Shift-JIS
+const std::string kJapanese = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt";           // 日本語.txt (UTF-8)
+const std::string kJapaneseDir = "\xe8\xb3\x87\xe6\x96\x99";                        // 資料
+const std::string kJapaneseInDir = kJapaneseDir + "/\xe3\x83\xa1\xe3\x83\xa2.txt";  // 資料/メモ.txt
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+// The Japanese parts of the names in UTF-8 and in Shift-JIS: lhasa writes the
+// stored Shift-JIS bytes as they are.
+const std::pair<const char*, const char*> kUtf8AndSjis[] = {
+    {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\x93\xfa\x96\x7b\x8c\xea"},  // 日本語
+    {"\xe8\xb3\x87\xe6\x96\x99", "\x8e\x91\x97\xbf"},                      // 資料
+    {"\xe3\x83\xa1\xe3\x83\xa2", "\x83\x81\x83\x82"},                      // メモ
+};
+
+const std::vector<std::string> kJlhaEnv{"LC_ALL=C.UTF-8"};
 
 // The input tree every case archives.
 struct Inputs {
     explicit Inputs(const std::string& root) : root(root) {
         MakeDirs(root + "/dir/sub");
         MakeDirs(root + "/dir/empty_dir");
+        MakeDirs(root + "/" + kJapaneseDir);
         std::mt19937 rng(7);
         std::string text, random_bytes;
         for (int i = 0; i < 4000; ++i) text += "line " + std::to_string(i * 7919 % 1000) + " of some text\n";
         for (int i = 0; i < 200000; ++i) random_bytes += static_cast<char>(rng());
         files = {{"hello.txt", "hello world\n"},
                  {kJapanese, "nihongo no namae\n"},
+                 {kJapaneseInDir, "nihongo no foruda\n"},
                  {"empty.dat", ""},
                  {"dir/text.txt", text},
                  {"dir/sub/random.bin", random_bytes + text}};
@@ -49,8 +59,9 @@ struct Inputs {
 // Finds an extracted file by its UTF-8 or Shift-JIS name.
 std::string ExtractedBytes(const std::string& dir, const std::string& name, bool* found) {
     std::string sjis = name;
-    size_t at = sjis.find(kJapanese);
-    if (at != std::string::npos) sjis.replace(at, kJapanese.size(), kJapaneseSjis);
+    for (auto [utf8, shift_jis] : kUtf8AndSjis)
+        for (size_t at; (at = sjis.find(utf8)) != std::string::npos;)
+            sjis.replace(at, strlen(utf8), shift_jis);
     for (const std::string& candidate : {name, sjis}) {
         if (Exists(dir + "/" + candidate)) {
             *found = true;
@@ -68,33 +79,23 @@ struct WriteCase {
 
 class OursReadByPeer : public ::testing::TestWithParam<WriteCase> {};
 
-void CheckPeerExtracts(const std::string& peer, const std::vector<std::string>& peer_args_before_archive,
-                       const WriteCase& c, bool check_names) {
+void CheckPeerExtracts(const std::string& peer, const std::string& command,
+                       const std::vector<std::string>& env, const WriteCase& c) {
     TempDir d;
     Inputs in(d / "in");
     std::string archive = d / "ours.lzh";
     ProcessResult made =
         RunProgram({ZORVI_LHA_BIN, "a", std::string("-") + c.method, std::string("-") + c.level, archive,
-                    in.root + "/", "hello.txt", kJapanese, "empty.dat", "dir"});
+                    in.root + "/", "hello.txt", kJapanese, kJapaneseDir, "empty.dat", "dir"});
     ASSERT_EQ(made.status, 0) << made.out;
     MakeDirs(d / "out");
-    std::vector<std::string> argv{peer};
-    argv.insert(argv.end(), peer_args_before_archive.begin(), peer_args_before_archive.end());
-    argv.push_back(archive);
-    ProcessResult x = RunProgram(argv, {}, d / "out");
+    ProcessResult x = RunProgram({peer, command, archive}, env, d / "out");
     std::vector<std::string> tree = Tree(d / "out");
     std::string listing;
     for (const std::string& p : tree) listing += p + "\n";
     for (auto& [name, bytes] : in.files) {
         bool found = false;
         std::string got = ExtractedBytes(d / "out", name, &found);
-        if (!found && !check_names) {
-            // jlha may turn the Japanese name into something else: find it by content.
-            for (const std::string& p : tree)
-                if (!p.empty() && p.back() != '/' && p.find('/') == std::string::npos &&
-                    ReadFile(d / "out/" + p) == bytes && in.files.count(p) == 0)
-                    found = true, got = bytes;
-        }
         EXPECT_TRUE(found) << peer << " did not write " << name << "; wrote:\n" << listing << x.out;
         EXPECT_TRUE(got == bytes) << peer << " wrote " << name << " with other bytes";
     }
@@ -104,13 +105,13 @@ void CheckPeerExtracts(const std::string& peer, const std::vector<std::string>& 
 TEST_P(OursReadByPeer, Lhasa) {
     std::string lhasa = FindProgram("lhasa");
     if (lhasa.empty()) GTEST_SKIP() << "lhasa is not installed";
-    CheckPeerExtracts(lhasa, {"xf"}, GetParam(), true);
+    CheckPeerExtracts(lhasa, "xf", {}, GetParam());
 }
 
 TEST_P(OursReadByPeer, Jlha) {
     std::string jlha = FindProgram("jlha");
     if (jlha.empty()) GTEST_SKIP() << "jlha is not installed";
-    CheckPeerExtracts(jlha, {"xf"}, GetParam(), false);
+    CheckPeerExtracts(jlha, "xfy", kJlhaEnv, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MethodsAndLevels, OursReadByPeer,
@@ -142,7 +143,9 @@ TEST(EmptyArchive, PeersListIt) {
     }
 }
 
-// jlha writes: -o5/-o6/-o7 methods, header levels 0/1/2.
+// jlha writes (-o5/-o6/-o7 methods, header levels 0/1/2, stored) files and
+// directories with Japanese names and an empty directory: we extract each
+// under its name with its bytes.
 struct JlhaCase {
     const char* options;
 };
@@ -155,14 +158,17 @@ TEST_P(PeerWrittenReadByUs, Jlha) {
     TempDir d;
     Inputs in(d / "in");
     std::string archive = d / "theirs.lzh";
-    RunProgram({jlha, std::string("a") + GetParam().options, archive, "hello.txt", "empty.dat",
-                "dir/text.txt", "dir/sub/random.bin"},
-               {}, in.root);
+    RunProgram({jlha, std::string("ay") + GetParam().options, archive, "hello.txt", kJapanese, kJapaneseDir,
+                "empty.dat", "dir"},
+               kJlhaEnv, in.root);
     ASSERT_TRUE(Exists(archive)) << "jlha wrote nothing";
     ProcessResult x = RunProgram({ZORVI_LHA_BIN, "x", archive, d.path() + "/out/"});
     EXPECT_EQ(x.status, 0) << x.out;
-    for (const char* name : {"hello.txt", "empty.dat", "dir/text.txt", "dir/sub/random.bin"})
-        EXPECT_TRUE(ReadFile(d / "out/" + name) == in.files[name]) << name << "\n" << x.out;
+    for (auto& [name, bytes] : in.files) {
+        EXPECT_TRUE(Exists(d / "out/" + name)) << name << "\n" << x.out;
+        EXPECT_TRUE(ReadFile(d / "out/" + name) == bytes) << name << "\n" << x.out;
+    }
+    EXPECT_TRUE(Exists(d / "out/dir/empty_dir")) << x.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, PeerWrittenReadByUs,

@@ -54,18 +54,47 @@ TEST_F(CommandLineTest, PathsBecomeShortestDosForms) {
     }
 }
 
-TEST_F(CommandLineTest, RefusesPathsThatTheProgramCannotHold) {
-    // C:\ plus 76 characters is 79: the longest accepted.
-    std::string name76(76, 'n');
-    EXPECT_EQ(Build({home_ + "/" + name76}), "C:\\" + name76);
-    std::string name77(77, 'n');
-    std::string refused = Build({home_ + "/" + name77});
-    EXPECT_EQ(refused.rfind("refused: パスが長すぎます\n", 0), 0u) << refused;
-    EXPECT_NE(refused.find(name77), std::string::npos);
-
-    EXPECT_EQ(Build({home_ + "/with space/a.lzh"}).rfind("refused: ", 0), 0u);
+TEST_F(CommandLineTest, LongNamesAndBlanksBecomeAliases) {
+    MakeDir(home_ + "/my archives");
+    MakeDir(home_ + "/my archives/日本語 フォルダ");
+    WriteFile(home_ + "/my archives/日本語 フォルダ/test archive.lzh", "x");
+    MakeDir(home_ + "/out dir");
+    const std::string nihongo = Sjis({0x93, 0xFA, 0x96, 0x7B, 0x8C, 0xEA});
+    EXPECT_EQ(Build({"-x", home_ + "/my archives/日本語 フォルダ/test archive.lzh", home_ + "/out dir"}),
+              "-x C:\\MYARCH~1\\" + nihongo + "~1\\TESTAR~1.LZH C:\\OUTDIR~1");
+    // A file not made yet keeps its name, which must be a DOS one.
+    EXPECT_EQ(Build({home_ + "/with space/a.lzh"}), "C:\\WITHSP~1\\a.lzh");
+    std::string refused = Build({home_ + "/with space/new archive.lzh"});
+    EXPECT_EQ(refused.rfind("refused: 新しく作るファイルの名前は 8.3 形式", 0), 0u) << refused;
+    EXPECT_NE(refused.find(home_ + "/with space/new archive.lzh"), std::string::npos) << refused;
     EXPECT_EQ(Build({home_ + "/a¥b.lzh"}).rfind("refused: ", 0), 0u);
-    EXPECT_EQ(Build({"a.lzh", home_ + "/out;" + home_ + "/" + name77}).rfind("refused: ", 0), 0u);
+}
+
+TEST_F(CommandLineTest, SwitchesAreNeverPaths) {
+    ASSERT_EQ(chdir((home_ + "/arc").c_str()), 0);
+    WriteFile(home_ + "/arc/-x", "a file named like the switch");
+    WriteFile(home_ + "/arc/-y.lzh", "x");
+    EXPECT_EQ(Build({"-x", "Data.lzh"}), "-x C:\\arc\\Data.lzh");
+    EXPECT_EQ(Build({"-X", "-y.lzh"}), "-X -y.lzh");
+    EXPECT_EQ(Build({"./-x"}), "C:\\arc\\-x");  // a path written as one
+}
+
+TEST_F(CommandLineTest, RefusesPathsThatTheProgramCannotHold) {
+    // C:\ plus eight directories of 8 characters and a name of 4 is 79: the longest accepted.
+    std::string dir = home_, dos = "C:";
+    for (int i = 0; i < 8; ++i) {
+        dir += "/DIRNAME" + std::to_string(i);
+        dos += "\\DIRNAME" + std::to_string(i);
+        MakeDir(dir);
+    }
+    WriteFile(dir + "/ABCD", "x");
+    WriteFile(dir + "/long name.txt", "x");  // LONGNA~1.TXT, 12 characters
+    EXPECT_EQ(Build({dir + "/ABCD"}), dos + "\\ABCD");
+    EXPECT_EQ(Build({dir + "/ABCD"}).size(), 79u);
+    std::string refused = Build({dir + "/long name.txt"});
+    EXPECT_EQ(refused.rfind("refused: パスが長すぎます\n", 0), 0u) << refused;
+    EXPECT_NE(refused.find(dir + "/long name.txt"), std::string::npos);
+    EXPECT_EQ(Build({"a.lzh", home_ + "/out;" + dir + "/ABCDE"}).rfind("refused: ", 0), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // DosGetEnv: temporary directories as DOS paths, a private one when the
 // user has set none, other values in code page 932.
 #include "dosfile.h"
+#include "kernel_stubs.h"
 #include "kernel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,31 @@ TEST_F(DosEnvTest, TempNamingAHostDirectoryIsItsDosPath) {
     EXPECT_FALSE(Exists(runtime_ + "/zorvi"));
 }
 
-TEST_F(DosEnvTest, TempNamingNothingIsGivenAsItIs) {
-    SetEnv("TEMP", "/no/such/dir");
-    EXPECT_EQ(Value("TEMP"), "/no/such/dir");
-    SetEnv("TEMP", "relative");
-    EXPECT_EQ(Value("TEMP"), "relative");
+TEST_F(DosEnvTest, TempNamingNoDirectoryIsReportedOnceAndReplaced) {
+    SetEnv("TEMP", root_ + "/gone");
+    EXPECT_EQ(Value("TEMP"), "C:\\run\\zorvi");  // the private directory in its place
+    EXPECT_EQ(Value("TEMP"), "C:\\run\\zorvi");
+    ASSERT_EQ(RecordedBoxes().size(), 1u) << "one warning";
+    std::string text;
+    Cp932ToUtf8(RecordedBoxes()[0].text, text);
+    EXPECT_EQ(text, "環境変数 TEMP のディレクトリがありません\n" + root_ + "/gone\n代わりに " + runtime_ +
+                        "/zorvi を使います");
+    EXPECT_EQ(RecordedBoxes()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONEXCLAMATION));
+
+    // TMP, when it names a directory, takes the place of a TEMP that does not.
+    MakeDir(home_ + "/my temp");
+    SetEnv("TMP", home_ + "/my temp");
+    SetEnv("TEMP", home_ + "/a.file");
+    WriteFile(home_ + "/a.file", "not a directory");
+    EXPECT_EQ(Value("TEMP"), "C:\\MYTEMP~1");
+    ASSERT_EQ(RecordedBoxes().size(), 2u) << "another value, another warning";
+    Cp932ToUtf8(RecordedBoxes()[1].text, text);
+    EXPECT_NE(text.find(home_ + "/a.file\n代わりに " + home_ + "/my temp"), std::string::npos) << text;
+
+    SetEnv("TEMP", "");  // empty is not set
+    EXPECT_EQ(Value("TEMP"), "<unset>");
+    EXPECT_EQ(Value("TMP"), "C:\\MYTEMP~1");
+    EXPECT_EQ(RecordedBoxes().size(), 2u);
 }
 
 TEST_F(DosEnvTest, TmpAloneLeavesTempUnset) {

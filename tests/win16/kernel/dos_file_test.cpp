@@ -28,6 +28,9 @@ TEST_F(DosFileTest, AttributesFollowTheOwnersWriteBit) {
     EXPECT_EQ(attr, unsigned{FA_ARCH});
     ASSERT_EQ(DosGetFileAttr("C:\\dir", &attr), 0);
     EXPECT_EQ(attr, unsigned{FA_DIREC});
+    WriteFile(home_ + "/Dir/.hidden", "dot file");
+    ASSERT_EQ(DosGetFileAttr("C:\\DIR\\HIDDEN~1", &attr), 0);
+    EXPECT_EQ(attr, unsigned{FA_ARCH | FA_HIDDEN});
 
     ASSERT_EQ(DosSetFileAttr("C:\\DIR\\FILE.TXT", FA_RDONLY), 0);
     EXPECT_EQ(Mode(home_ + "/Dir/File.txt") & S_IWUSR, 0u);

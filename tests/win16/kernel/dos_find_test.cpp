@@ -16,8 +16,10 @@ protected:
         for (const char* name : {"a.lzh", "B.LZH", "readme", "c.txt", "ab.lzh", "日本語.lzh"})
             WriteFile(home_ + "/W/" + name, "12345");
         MakeDir(home_ + "/W/Sub");
-        WriteFile(home_ + "/W/a¥b.lzh", "unreachable");  // no code page 932 form
-        WriteFile(home_ + "/W/back\\slash.lzh", "unreachable");
+        MakeDir(home_ + "/W/.cache");  // hidden on the host
+        WriteFile(home_ + "/W/.profile", "12345");
+        WriteFile(home_ + "/W/a¥b.lzh", "12345");  // no code page 932 form: listed by its alias
+        WriteFile(home_ + "/W/back\\slash.lzh", "12345");
     }
     std::string Find(const std::string& pattern, unsigned attr = 0) {
         DosFindData fd;
@@ -37,10 +39,11 @@ TEST_F(DosFindTest, WildcardsMatchIgnoringCase) {
         unsigned attr;
         std::string names;
     } cases[] = {
-        {"C:\\W\\*.*", 0, "B.LZH a.lzh ab.lzh c.txt readme " + NIHONGO_LZH},
-        {"C:\\W\\*.LZH", 0, "B.LZH a.lzh ab.lzh " + NIHONGO_LZH},
+        {"C:\\W\\*.*", 0, "A_B~1.LZH B.LZH BACK_S~1.LZH a.lzh ab.lzh c.txt readme " + NIHONGO_LZH},
+        {"C:\\W\\*.LZH", 0, "A_B~1.LZH B.LZH BACK_S~1.LZH a.lzh ab.lzh " + NIHONGO_LZH},
         {"c:\\w\\?.lzh", 0, "B.LZH a.lzh"},
-        {"C:\\W\\A*", 0, "a.lzh ab.lzh"},
+        {"C:\\W\\A*", 0, "A_B~1.LZH a.lzh ab.lzh"},
+        {"C:\\W\\*~1.*", 0, "A_B~1.LZH BACK_S~1.LZH"},  // aliases are matched as the names they are
         {"C:\\W\\README.*", 0, "readme"},
         {"C:\\W\\*.", 0, "readme"},
         {"C:\\W\\A.LZH", 0, "a.lzh"},
@@ -52,8 +55,12 @@ TEST_F(DosFindTest, WildcardsMatchIgnoringCase) {
         {"C:\\W\\c.t?", 0, ""},
         {"C:\\W\\c.t??", 0, "c.txt"},
         {"C:\\W\\c.t???", 0, "c.txt"},
-        {"C:\\W\\*.*", FA_DIREC, ". .. B.LZH Sub a.lzh ab.lzh c.txt readme " + NIHONGO_LZH},
+        {"C:\\W\\*.*", FA_DIREC,
+         ". .. A_B~1.LZH B.LZH BACK_S~1.LZH Sub a.lzh ab.lzh c.txt readme " + NIHONGO_LZH},
         {"C:\\W\\SUB", FA_DIREC, "Sub"},
+        {"C:\\W\\*~1", FA_DIREC, ""},  // hidden files only when asked for
+        {"C:\\W\\*~1", FA_HIDDEN, "PROFIL~1"},
+        {"C:\\W\\*~1", FA_HIDDEN | FA_DIREC, "CACHE~1 PROFIL~1"},
         {"C:\\W\\SUB", 0, ""},
         {"C:\\W\\*.zip", 0, ""},
         {"C:\\NONE\\*.*", 0, ""},

@@ -109,7 +109,8 @@ TEST_F(DosPathTest, HostToDosKeepsCaseAndConvertsNames) {
         {home_ + "/", "C:\\"},
         {home_ + "/日本語/ファイル.txt",
          "C:\\" + NIHONGO + "\\" + Sjis({0x83, 0x74, 0x83, 0x40, 0x83, 0x43, 0x83, 0x8B}) + ".txt"},
-        {home_ + "/./Work/../abc", "C:\\abc"},
+        {home_ + "/./Work/../ABC", "C:\\ABC"},
+        {home_ + "/./Work/../abc", "C:\\ABC~1"},  // "ABC" has the name: "abc" gets an alias
         {"/", "Z:\\"},
         {"/etc/passwd", "Z:\\etc\\passwd"},
         {"Data.LZH", "C:\\Work\\Data.LZH"},  // relative to the host's current directory
@@ -117,7 +118,8 @@ TEST_F(DosPathTest, HostToDosKeepsCaseAndConvertsNames) {
     for (const auto& c : cases) EXPECT_EQ(Dos(c.host), c.dos) << c.host;
 }
 
-TEST_F(DosPathTest, HostToDosRefusesNamesWithoutDosForm) {
+// Names that are not there have no alias: only a valid 8.3 name has a DOS form.
+TEST_F(DosPathTest, HostToDosRefusesNewNamesWithoutDosForm) {
     EXPECT_EQ(Dos(home_ + "/a¥b"), "<refused>");  // would read as a\b
     EXPECT_EQ(Dos(home_ + "/a\\b"), "<refused>");
     EXPECT_EQ(Dos(home_ + "/😀.lzh"), "<refused>");
@@ -137,7 +139,7 @@ TEST_F(DosPathTest, DriveTableFromPlatformSettings) {
     WritePlatformIni("[Drives]\nZ=\n");  // an empty value removes a drive
     EXPECT_EQ(Host("Z:\\etc"), "<refused>");
     EXPECT_EQ(Dos("/etc"), "<refused>");
-    EXPECT_EQ(Dos(home_ + "/abc"), "C:\\abc");
+    EXPECT_EQ(Dos(home_ + "/mIxEd"), "C:\\mIxEd");
 }
 
 TEST_F(DosPathTest, HomeReachedThroughALinkIsStillDriveC) {

@@ -1,6 +1,7 @@
 #include "kernel_fixture.h"
 
 #include "kernel_stubs.h"
+#include "kernel/kernel_internal.h"
 
 #include <climits>
 #include <cstdlib>
@@ -36,6 +37,7 @@ void KernelTest::SetUp() {
     ASSERT_EQ(chdir(home_.c_str()), 0);
     RecordedBoxes().clear();
     RecordedTrace().clear();
+    win16::kernel::ForgetShortNames();  // each test is a run of its own
 }
 
 void KernelTest::TearDown() {

@@ -51,16 +51,28 @@ TEST_F(MainEntryTest, WinMainGetsTheDosCommandLine) {
                            Sjis({0x93, 0xFA, 0x96, 0x7B, 0x8C, 0xEA}) + ".lzh\n");
 }
 
+TEST_F(MainEntryTest, LongNamesReachWinMainAsAliases) {
+    MakeDir(home_ + "/my archives");
+    WriteFile(home_ + "/my archives/test archive.lzh", "x");
+    Run run = Start({home_ + "/my archives/test archive.lzh"});
+    EXPECT_EQ(run.status, 70);
+    EXPECT_EQ(run.out, "winmain 1 0 " + std::to_string(SW_SHOWNORMAL) + "|C:\\MYARCH~1\\TESTAR~1.LZH\n");
+}
+
 TEST_F(MainEntryTest, OverlongPathIsRefusedWithAMessage) {
-    std::string name(90, 'n');
-    Run run = Start({home_ + "/" + name + ".lzh"});
+    std::string path = home_;
+    for (int i = 0; i < 9; ++i) {  // 89 characters in all
+        path += "/DIRNAME" + std::to_string(i);
+        MakeDir(path);
+    }
+    path += "/a.lzh";
+    Run run = Start({path});
     EXPECT_EQ(run.status, 1);
     // "パスが長すぎます" in code page 932, owner none, MB_OK | MB_ICONEXCLAMATION.
     std::string expected = "box 0 Zorvi|" +
                            Sjis({0x83, 0x70, 0x83, 0x58, 0x82, 0xAA, 0x92, 0xB7, 0x82, 0xB7, 0x82, 0xAC, 0x82,
                                  0xDC, 0x82, 0xB7}) +
-                           "\n" + home_ + "/" + name + ".lzh|" + std::to_string(MB_OK | MB_ICONEXCLAMATION) +
-                           "\n";
+                           "\n" + path + "|" + std::to_string(MB_OK | MB_ICONEXCLAMATION) + "\n";
     EXPECT_EQ(run.out, expected);
 }
 

@@ -166,3 +166,49 @@ TEST_F(MenuKeyboardTest, AClickOutsideTheMenusCancelsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+class MoveSizeTest : public UserTest {
+protected:
+    RECT Run(HWND w, UINT command, const std::vector<WPARAM>& keys) {
+        for (WPARAM k : keys) {
+            win16::InjectKey(WM_KEYDOWN, k, 1);
+            win16::InjectKey(WM_KEYUP, k, LPARAM(0xC0000001u));
+        }
+        SendMessage(w, WM_SYSCOMMAND, command, 0);
+        RECT r;
+        GetWindowRect(w, &r);
+        return r;
+    }
+};
+
+TEST_F(MoveSizeTest, TheSystemMenusMoveAndSizeFollowTheArrowKeys) {
+    const struct {
+        const char* what;
+        UINT command;
+        std::vector<WPARAM> keys;
+        RECT want;  // from (100, 100, 400, 300)
+    } cases[] = {
+        {"move right and down", SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {116, 108, 416, 308}},
+        {"move, then Escape puts it back", SC_MOVE, {VK_LEFT, VK_UP, VK_ESCAPE}, {100, 100, 400, 300}},
+        {"size moves the right and bottom edges", SC_SIZE, {VK_LEFT, VK_DOWN, VK_DOWN, VK_RETURN}, {100, 100, 392, 316}},
+    };
+    for (const auto& c : cases) {
+        HWND w = MakeTop("moved", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        RECT r = Run(w, c.command, c.keys);
+        EXPECT_EQ(r.left, c.want.left) << c.what;
+        EXPECT_EQ(r.top, c.want.top) << c.what;
+        EXPECT_EQ(r.right, c.want.right) << c.what;
+        EXPECT_EQ(r.bottom, c.want.bottom) << c.what;
+        EXPECT_EQ(GetCapture(), HWND(0)) << c.what;
+        DestroyWindow(w);
+    }
+    // A window without a sizing frame is not sized.
+    HWND fixed = MakeTop("fixed", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    RECT r = Run(fixed, SC_SIZE, {VK_RIGHT, VK_RETURN});
+    EXPECT_EQ(r.right, 400);
+    Drain();  // the keys the size loop did not take
+}
+
+}  // namespace

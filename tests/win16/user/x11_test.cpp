@@ -242,4 +242,57 @@ TEST_F(X11Test, WindowsCarryTheProgramsIconAndTakeTheKeyboardWhenClicked) {
     EXPECT_EQ(focus, xw);
 }
 
+TEST_F(X11Test, AScaleSettingMagnifiesWindowsAndTheirInput) {
+    std::string config = dir + "/config";
+    mkdir(config.c_str(), 0700);
+    mkdir((config + "/zorvi").c_str(), 0700);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    auto scale_for = [&](const char* setting, int width, int height) {
+        FILE* f = fopen((config + "/zorvi/win16.ini").c_str(), "w");
+        if (setting) fprintf(f, "[Display]\nScale=%s\n", setting);
+        fclose(f);
+        return win16::DisplayScale(width, height);
+    };
+    EXPECT_EQ(scale_for(nullptr, 3840, 2160), 1) << "off unless asked";
+    EXPECT_EQ(scale_for("auto", 1600, 1200), 1) << "not on a screen 1600 wide";
+    EXPECT_EQ(scale_for("auto", 3840, 2160), 2);
+    EXPECT_EQ(scale_for("auto", 1920, 1080), 1) << "the whole 1024x768 screen must fit";
+    EXPECT_EQ(scale_for("3", 1024, 768), 3);
+    EXPECT_EQ(scale_for("9", 1024, 768), 1) << "out of range";
+    EXPECT_EQ(scale_for("two", 1024, 768), 1);
+
+    scale_for("2", 0, 0);
+    win16::ReselectDriver();
+    HWND w = MakeTop("scaled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
+    HDC dc = GetDC(w);
+    HBRUSH brush = CreateSolidBrush(RGB(200, 10, 30));
+    RECT r{10, 10, 11, 11};  // one surface pixel
+    FillRect(dc, &r, brush);
+    ReleaseDC(w, dc);
+    DeleteObject(brush);
+    ::Window xw = FindX("scaled");
+    ASSERT_NE(xw, 0u);
+    XWindowAttributes attrs;
+    XGetWindowAttributes(probe, xw, &attrs);
+    EXPECT_EQ(attrs.width, 2 * 292);
+    EXPECT_EQ(attrs.height, 2 * 172);
+    EXPECT_EQ(PixelOf(xw, 21, 21, 0xC80A1E), 0xC80A1Eu) << "surface pixel (10, 10) covers 20..21";
+    EXPECT_EQ(PixelOf(xw, 22, 21, 0xFFFFFF), 0xFFFFFFu);
+    XEvent ev{};
+    ev.type = ButtonPress;
+    ev.xbutton.button = Button1;
+    ev.xbutton.x = 61;
+    ev.xbutton.y = 81;
+    ev.xbutton.time = 90000;  // long after the other tests' clicks: not a double click
+    Send(xw, ev, ButtonPressMask);
+    MSG m;
+    ASSERT_TRUE(WaitFor(WM_LBUTTONDOWN, &m));
+    EXPECT_EQ(m.lParam, MAKELPARAM(30, 40));
+    unlink((config + "/zorvi/win16.ini").c_str());
+    rmdir((config + "/zorvi").c_str());
+    rmdir(config.c_str());
+    unsetenv("XDG_CONFIG_HOME");
+    win16::ReselectDriver();
+}
+
 }  // namespace

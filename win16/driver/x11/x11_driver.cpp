@@ -40,6 +40,15 @@ int depth = 0;
 GC gc = nullptr;
 Atom wm_protocols, wm_delete, net_wm_name, utf8_string, motif_hints, net_wm_icon;
 Cursor shown_cursor = None;
+// Each surface pixel is shown as scale x scale screen pixels (win16.ini
+// [Display] Scale); coordinates cross between the two at these helpers.
+int scale = 1;
+int ToX(int v) {
+    return v * scale;
+}
+int FromX(int v) {
+    return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
 HWND grabbing = 0;
 std::map<HWND, XWindow> windows;
 std::map<::Window, HWND> by_xid;
@@ -84,14 +93,14 @@ void SizeHints(HWND hwnd, const XWindow& xw) {
     Window* w = GetWnd(hwnd);
     XSizeHints hints{};
     hints.flags = PPosition | PSize;
-    hints.x = w->rect.left + xw.off_x;
-    hints.y = w->rect.top + xw.off_y;
-    hints.width = xw.width;
-    hints.height = xw.height;
+    hints.x = ToX(w->rect.left + xw.off_x);
+    hints.y = ToX(w->rect.top + xw.off_y);
+    hints.width = ToX(xw.width);
+    hints.height = ToX(xw.height);
     if (!(w->style & WS_THICKFRAME)) {
         hints.flags |= PMinSize | PMaxSize;
-        hints.min_width = hints.max_width = xw.width;
-        hints.min_height = hints.max_height = xw.height;
+        hints.min_width = hints.max_width = ToX(xw.width);
+        hints.min_height = hints.max_height = ToX(xw.height);
     }
     XSetWMNormalHints(dpy, xw.xw, &hints);
 }
@@ -124,8 +133,8 @@ void MakeXWindow(HWND hwnd, XWindow& xw) {
     attrs.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | StructureNotifyMask | FocusChangeMask;
     attrs.override_redirect = (w->flags & WF_POPUPMENU) ? True : False;
-    xw.xw = XCreateWindow(dpy, RootWindow(dpy, screen_no), w->rect.left + xw.off_x, w->rect.top + xw.off_y,
-                          unsigned(xw.width), unsigned(xw.height), 0, depth, InputOutput, visual,
+    xw.xw = XCreateWindow(dpy, RootWindow(dpy, screen_no), ToX(w->rect.left + xw.off_x), ToX(w->rect.top + xw.off_y),
+                          unsigned(ToX(xw.width)), unsigned(ToX(xw.height)), 0, depth, InputOutput, visual,
                           CWBackPixel | CWEventMask | CWOverrideRedirect, &attrs);
     by_xid[xw.xw] = hwnd;
     XSetWMProtocols(dpy, xw.xw, &wm_delete, 1);
@@ -155,7 +164,7 @@ void Present(HWND hwnd, const RECT& dirty) {
     RECT shown{xw.off_x, xw.off_y, xw.off_x + xw.width, xw.off_y + xw.height};
     RECT r = IntersectRects(IntersectRects(dirty, shown), {0, 0, s->width, s->height});
     if (RectEmpty(r)) return;
-    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int w = ToX(r.right - r.left), h = ToX(r.bottom - r.top);
     char* data = static_cast<char*>(malloc(size_t(w) * h * 4));
     if (!data) return;
     XImage* img =
@@ -169,7 +178,7 @@ void Present(HWND hwnd, const RECT& dirty) {
     const bool same_layout = visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
                              visual->blue_mask == 0xFF && img->bits_per_pixel == 32 &&
                              (img->byte_order == LSBFirst) == host_lsb_first;
-    if (same_layout) {
+    if (same_layout && scale == 1) {
         // The surface's 0x00RRGGBB is the visual's pixel: rows are copied.
         for (int y = 0; y < h; ++y)
             memcpy(img->data + size_t(y) * img->bytes_per_line,
@@ -179,13 +188,13 @@ void Present(HWND hwnd, const RECT& dirty) {
                   bs = ShiftOf(visual->blue_mask);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                uint32_t p = s->At(r.left + x, r.top + y);
+                uint32_t p = s->At(r.left + x / scale, r.top + y / scale);
                 unsigned long pixel =
                     (((p >> 16) & 0xFF) << rs) | (((p >> 8) & 0xFF) << gs) | ((p & 0xFF) << bs);
                 XPutPixel(img, x, y, pixel);
             }
     }
-    XPutImage(dpy, xw.xw, gc, img, 0, 0, r.left - xw.off_x, r.top - xw.off_y, unsigned(w), unsigned(h));
+    XPutImage(dpy, xw.xw, gc, img, 0, 0, ToX(r.left - xw.off_x), ToX(r.top - xw.off_y), unsigned(w), unsigned(h));
     XDestroyImage(img);
     XFlush(dpy);
 }
@@ -246,8 +255,8 @@ void MoveWin(HWND hwnd, const RECT& r) {
     xw.iconic = false;
     Geometry(hwnd, xw);
     SizeHints(hwnd, xw);
-    XMoveResizeWindow(dpy, xw.xw, r.left + xw.off_x, r.top + xw.off_y, unsigned(xw.width),
-                      unsigned(xw.height));
+    XMoveResizeWindow(dpy, xw.xw, ToX(r.left + xw.off_x), ToX(r.top + xw.off_y), unsigned(ToX(xw.width)),
+                      unsigned(ToX(xw.height)));
     XFlush(dpy);
 }
 
@@ -263,7 +272,7 @@ WPARAM MouseKeys(unsigned state) {
 POINT ScreenPoint(HWND hwnd, int x, int y) {
     Window* w = GetWnd(hwnd);
     const XWindow& xw = windows[hwnd];
-    return {w->rect.left + xw.off_x + x, w->rect.top + xw.off_y + y};
+    return {w->rect.left + xw.off_x + FromX(x), w->rect.top + xw.off_y + FromX(y)};
 }
 
 bool OnButton(HWND hwnd, const XButtonEvent& e, bool press) {
@@ -346,12 +355,14 @@ void OnConfigure(HWND hwnd, const XConfigureEvent& e) {
     int rx = 0, ry = 0;
     ::Window child;
     XTranslateCoordinates(dpy, xw.xw, RootWindow(dpy, screen_no), 0, 0, &rx, &ry, &child);
+    rx = FromX(rx);
+    ry = FromX(ry);
+    const int width = std::max(1, FromX(e.width)), height = std::max(1, FromX(e.height));
     const int extra_w = (w->rect.right - w->rect.left) - xw.width;
     const int extra_h = (w->rect.bottom - w->rect.top) - xw.height;
-    RECT r{rx - xw.off_x, ry - xw.off_y, rx - xw.off_x + e.width + extra_w,
-           ry - xw.off_y + e.height + extra_h};
-    xw.width = e.width;
-    xw.height = e.height;
+    RECT r{rx - xw.off_x, ry - xw.off_y, rx - xw.off_x + width + extra_w, ry - xw.off_y + height + extra_h};
+    xw.width = width;
+    xw.height = height;
     if (r.left != w->rect.left || r.top != w->rect.top || r.right != w->rect.right ||
         r.bottom != w->rect.bottom)
         SetWindowRectInternal(hwnd, r, true, true);
@@ -384,9 +395,11 @@ bool HandleEvent(XEvent& ev) {
     switch (ev.type) {
         case Expose: {
             const XWindow& xw = windows[hwnd];
-            Present(hwnd, {ev.xexpose.x + xw.off_x, ev.xexpose.y + xw.off_y,
-                           ev.xexpose.x + xw.off_x + ev.xexpose.width,
-                           ev.xexpose.y + xw.off_y + ev.xexpose.height});
+            // Only the damaged part is drawn again (whole surface pixels round it).
+            const int x0 = FromX(ev.xexpose.x), y0 = FromX(ev.xexpose.y);
+            const int x1 = FromX(ev.xexpose.x + ev.xexpose.width + scale - 1);
+            const int y1 = FromX(ev.xexpose.y + ev.xexpose.height + scale - 1);
+            Present(hwnd, {x0 + xw.off_x, y0 + xw.off_y, x1 + xw.off_x, y1 + xw.off_y});
             return false;
         }
         case ButtonPress:
@@ -556,6 +569,7 @@ bool MakeX11Driver(DriverTable& t) {
         motif_hints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
         net_wm_icon = XInternAtom(dpy, "_NET_WM_ICON", False);
     }
+    scale = DisplayScale(DisplayWidth(dpy, screen_no), DisplayHeight(dpy, screen_no));
     t.name = "x11";
     t.create_window = CreateWin;
     t.destroy_window = DestroyWin;
