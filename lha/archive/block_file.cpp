@@ -4,6 +4,7 @@
 #include "progress.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -144,11 +145,23 @@ BlockSink::~BlockSink() {
     ReleaseBlock(std::move(buf_));
 }
 
+bool BlockSink::Failure() {
+    error_ = errno;
+    failed_ = true;
+    return false;
+}
+
+// The user stopped the work: fails like a write error, named as such.
+bool BlockSink::Cancelled() {
+    errno = ECANCELED;
+    return Failure();
+}
+
 bool BlockSink::Flush() {
     if (failed_) return false;
     if (used_ == 0) return true;
-    if (!Io().Write(fd_, buf_.get(), used_)) return failed_ = true, false;
-    if (!ReportBlock(used_)) return failed_ = true, false;
+    if (!Io().Write(fd_, buf_.get(), used_)) return Failure();
+    if (!ReportBlock(used_)) return Cancelled();
     used_ = 0;
     return true;
 }
@@ -158,8 +171,8 @@ bool BlockSink::write(const uint8_t* buf, size_t n) {
     if (used_ + n > kBlockBytes) {
         if (!Flush()) return false;
         if (n >= kBlockBytes) {
-            if (!Io().Write(fd_, buf, n)) return failed_ = true, false;
-            if (!ReportBlock(n)) return failed_ = true, false;
+            if (!Io().Write(fd_, buf, n)) return Failure();
+            if (!ReportBlock(n)) return Cancelled();
             position_ += n;
             return true;
         }
