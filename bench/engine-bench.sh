@@ -15,33 +15,8 @@ export LC_ALL=C TZ=UTC
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build-engine-bench}
 CORPUS=${2:-/tmp/zorvi-bench-corpus}
-WORK=$(mktemp -d /tmp/zorvi-engine-bench.XXXXXX)
-trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
-
-if [ ! -x "$BUILD/bin/zorvi-lha" ] || [ ! -x "$BUILD/bin/engine-runner" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-ninja -C "$BUILD" zorvi-lha engine-runner >/dev/null
-LHA=$BUILD/bin/zorvi-lha
-RUNNER=$BUILD/bin/engine-runner
-
-if [ ! -f "$CORPUS/MANIFEST.sha256" ]; then
-    /work/shared/bench/make-bench-corpus.sh "$CORPUS" >/dev/null
-fi
-
-# best_of_3 LABEL [runner options] -- PROGRAM ARGS ; sets BEST and MEM.
-# PREP (a function name) runs before each try, untimed.
-PREP=true
-best_of_3() {
-    BEST="" MEM=""
-    for _ in 1 2 3; do
-        "$PREP"
-        read -r secs kib status < <("$RUNNER" "$@")
-        if [ "$status" != 0 ]; then echo "warning: $* exited $status" >&2; fi
-        if [ -z "$BEST" ] || awk "BEGIN{exit !($secs < $BEST)}"; then BEST=$secs; fi
-        if [ -z "$MEM" ] || [ "$kib" -gt "$MEM" ]; then MEM=$kib; fi
-    done
-}
+# shellcheck source=engine-bench-setup.sh
+. "$ROOT/bench/engine-bench-setup.sh"
 
 ROWS=()
 row() {  # row TOOL TASK SECONDS SIZE KIB
@@ -109,8 +84,6 @@ echo "inputs: mixed $MIXED_BYTES bytes in $(find "$CORPUS/mixed" -type f | wc -l
 printf '%-10s %-26s %9s %12s %9s\n' tool task seconds bytes peak_KiB
 for r in "${ROWS[@]}"; do echo "$r"; done
 echo
-ratio() { awk "BEGIN{printf \"%.2f\", $1 / $2}"; }
-check() { if awk "BEGIN{exit !($1)}"; then echo ok; else echo MISSED; fi; }
 r=$(ratio "${T[gzip_c]}" "${T[ours_lh5]}"); echo "lh5 compression speed vs gzip -6: ${r}x (goal >= 1.5) $(check "$r >= 1.5")"
 for m in 5 6 7; do
     case $m in 5) goal=21527164;; 6) goal=20879636;; 7) goal=20593202;; esac

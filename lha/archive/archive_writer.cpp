@@ -3,6 +3,7 @@
 #include "../common/memory_stream.h"
 #include "../encode/encode.h"
 #include "file_io.h"
+#include "incompressible.h"
 #include "temp_name.h"
 
 #include <cerrno>
@@ -14,34 +15,27 @@ namespace lha {
 
 namespace {
 
-// Moves a finished temporary file that sits on another file system next to
+// Copies a finished temporary file that sits on another file system next to
 // the target, then renames it there.
-bool CopyAcross(int from_dir, const std::string& from_name, const std::string& target, mode_t mode) {
+bool CopyAcross(int from_fd, const std::string& target, mode_t mode) {
     std::string dir = HostDirOf(target);
     FdCloser dir_fd(Io().OpenDir(AT_FDCWD, dir, false));
     if (dir_fd.get() < 0) return false;
-    FdCloser in(::openat(from_dir, from_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (in.get() < 0) return false;
-    std::string name;
-    int out = CreateTempFile(dir_fd.get(), 0600, &name);
-    if (out < 0) return false;
+    TempFile out;
+    if (!out.Create(dir_fd.get(), 0600)) return false;
     std::vector<uint8_t> buf(kBlockBytes);
-    bool ok = true;
-    for (;;) {
-        long got = Io().Read(in.get(), buf.data(), buf.size());
+    bool ok = Io().Seek(from_fd, 0);
+    while (ok) {
+        long got = Io().Read(from_fd, buf.data(), buf.size());
         if (got < 0) ok = false;
         if (got <= 0) break;
-        if (!Io().Write(out, buf.data(), static_cast<size_t>(got))) {
-            ok = false;
-            break;
-        }
+        ok = Io().Write(out.fd(), buf.data(), static_cast<size_t>(got));
     }
-    ok = ok && Io().SetMode(out, mode) && Io().Sync(out);
-    ok = Io().Close(out) && ok;
+    ok = ok && Io().SetMode(out.fd(), mode) && Io().Sync(out.fd());
     std::string base =
         target.substr(target.find_last_of('/') == std::string::npos ? 0 : target.find_last_of('/') + 1);
-    ok = ok && Io().RenameAt(dir_fd.get(), name, dir_fd.get(), base);
-    if (!ok) Io().RemoveAt(dir_fd.get(), name, false);
+    ok = ok && out.Publish(base);
+    out.Close();  // synced: a close error cannot lose the data
     return ok;
 }
 
@@ -71,8 +65,9 @@ Status ArchiveWriter::Begin(const std::string& target, const std::string& work_d
     if (temp_dir_fd_ < 0 && !work_dir.empty())
         temp_dir_fd_ = Io().OpenDir(AT_FDCWD, HostDirOf(target), false);
     if (temp_dir_fd_ < 0) return Status::Io;
-    fd_ = CreateTempFile(temp_dir_fd_, 0600, &temp_name_);
-    if (fd_ < 0) return Fail(Status::Io);
+    ReapStaleTemps(temp_dir_fd_);
+    if (!temp_.Create(temp_dir_fd_, 0600)) return Fail(Status::Io);
+    fd_ = temp_.fd();
     sink_ = std::make_unique<BlockSink>(fd_);
     return Status::Ok;
 }
@@ -94,6 +89,12 @@ Status ArchiveWriter::AddHeaderOnly(const Entry& e) {
     return WriteHeader(*sink_, e);
 }
 
+Status ArchiveWriter::AddPacked(const Entry& e, const std::vector<uint8_t>& data) {
+    LHA_TRY(WriteHeader(*sink_, e));
+    if (data.empty()) return Status::Ok;
+    return sink_->write(data.data(), data.size()) ? Status::Ok : Status::Io;
+}
+
 Status ArchiveWriter::WriteRaw(const uint8_t* data, size_t n) {
     return sink_->write(data, n) ? Status::Ok : Status::Io;
 }
@@ -102,6 +103,8 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e) {
     struct stat st;
     if (!Io().Stat(source_fd, &st)) return Status::Io;
     e->original = e->packed = static_cast<uint64_t>(st.st_size);
+    // Data that will not get smaller is stored at once, not compressed first.
+    if (LooksIncompressible(e->method, source_fd, e->original)) std::memcpy(e->method, "-lh0-", 6);
     const uint64_t header_at = sink_->Position();
     const uint64_t reserved = HeaderSize(*e);
     std::vector<uint8_t> zeros(static_cast<size_t>(reserved), 0);
@@ -144,14 +147,12 @@ Status ArchiveWriter::Commit() {
     if (!sink_->Flush()) return Fail(Status::Io);
     if (!Io().SetMode(fd_, mode_)) return Fail(Status::Io);
     if (!Io().Sync(fd_)) return Fail(Status::Io);
-    int fd = fd_;
-    fd_ = -1;
-    if (!Io().Close(fd)) return Fail(Status::Io);
-    if (!Io().RenameAt(temp_dir_fd_, temp_name_, AT_FDCWD, target_)) {
-        if (errno != EXDEV || !CopyAcross(temp_dir_fd_, temp_name_, target_, mode_)) return Fail(Status::Io);
-        Io().RemoveAt(temp_dir_fd_, temp_name_, false);
+    if (!temp_.PublishAt(AT_FDCWD, target_)) {
+        if (errno != EXDEV || !CopyAcross(fd_, target_, mode_)) return Fail(Status::Io);
     }
-    temp_name_.clear();
+    // Synced before it was put in place: a close error cannot lose the data.
+    fd_ = -1;
+    temp_.Close();
     Io().Close(temp_dir_fd_);
     temp_dir_fd_ = -1;
     sink_.reset();
@@ -160,16 +161,12 @@ Status ArchiveWriter::Commit() {
 
 void ArchiveWriter::Abort() {
     sink_.reset();
-    if (fd_ >= 0) {
-        Io().Close(fd_);
-        fd_ = -1;
-    }
+    temp_.Discard();
+    fd_ = -1;
     if (temp_dir_fd_ >= 0) {
-        if (!temp_name_.empty()) Io().RemoveAt(temp_dir_fd_, temp_name_, false);
         Io().Close(temp_dir_fd_);
         temp_dir_fd_ = -1;
     }
-    temp_name_.clear();
 }
 
 }  // namespace lha

@@ -1,5 +1,5 @@
 // Writes a new archive as a temporary file (in the work directory, else
-// beside the archive) and puts it in place by a rename only when it is
+// beside the archive; unnamed where the file system allows) and puts it in place by a rename only when it is
 // complete. Until Commit succeeds the old archive is untouched; a failure or
 // destruction without Commit removes the temporary file.
 #pragma once
@@ -8,10 +8,12 @@
 #include "../header/header.h"
 #include "archive_reader.h"
 #include "block_file.h"
+#include "temp_name.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace lha {
@@ -35,6 +37,8 @@ public:
     // Compresses the open file source_fd with e->method (falls back to
     // -lh0- when that is not smaller); fills in the sizes and CRC of *e.
     Status AddFile(int source_fd, Entry* e);
+    // A file compressed beforehand (CompressPool): its header, then its data.
+    Status AddPacked(const Entry& e, const std::vector<uint8_t>& data);
     // An entry without data (a directory or a link).
     Status AddHeaderOnly(const Entry& e);
     // Raw bytes (self-extractor stubs and trailers).
@@ -50,9 +54,9 @@ public:
 private:
     Status Fail(Status s);
     std::string target_;
-    std::string temp_name_;
     int temp_dir_fd_ = -1;
-    int fd_ = -1;
+    TempFile temp_;
+    int fd_ = -1;  // temp_'s descriptor while it is being written
     mode_t mode_ = 0644;
     std::unique_ptr<BlockSink> sink_;
 };

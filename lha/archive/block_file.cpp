@@ -3,37 +3,63 @@
 #include "file_io.h"
 #include "progress.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace lha {
 
 namespace {
 ProgressHook* progress_hook = nullptr;
-
-void ReportBlock(uint64_t bytes) {
-    if (progress_hook) progress_hook->Block(bytes);
-}
+thread_local bool defer_progress = false;
+std::atomic<uint64_t> deferred_bytes{0};
 
 // Blocks are reused: a fresh 256 KiB allocation per file would be mapped and
 // faulted in anew for every entry of an archive of small files.
+std::mutex free_blocks_mutex;
 std::vector<std::unique_ptr<uint8_t[]>>& FreeBlocks() {
     static std::vector<std::unique_ptr<uint8_t[]>> blocks;
     return blocks;
 }
+constexpr size_t kFreeBlocksKept = 16;
 
 }  // namespace
 
+void ReportBlock(uint64_t bytes) {
+    if (defer_progress) {
+        deferred_bytes.fetch_add(bytes, std::memory_order_relaxed);
+        return;
+    }
+    if (progress_hook) progress_hook->Block(bytes);
+}
+
+void DeferProgressOnThisThread() {
+    defer_progress = true;
+}
+
+void ReportDeferredProgress() {
+    const uint64_t bytes = deferred_bytes.exchange(0, std::memory_order_relaxed);
+    if (bytes > 0 && progress_hook) progress_hook->Block(bytes);
+}
+
 std::unique_ptr<uint8_t[]> AcquireBlock() {
-    auto& free = FreeBlocks();
-    if (free.empty()) return std::unique_ptr<uint8_t[]>(new uint8_t[kBlockBytes]);
-    std::unique_ptr<uint8_t[]> b = std::move(free.back());
-    free.pop_back();
-    return b;
+    {
+        std::lock_guard<std::mutex> lock(free_blocks_mutex);
+        auto& free = FreeBlocks();
+        if (!free.empty()) {
+            std::unique_ptr<uint8_t[]> b = std::move(free.back());
+            free.pop_back();
+            return b;
+        }
+    }
+    return std::unique_ptr<uint8_t[]>(new uint8_t[kBlockBytes]);
 }
 
 void ReleaseBlock(std::unique_ptr<uint8_t[]> block) {
-    if (block && FreeBlocks().size() < 4) FreeBlocks().push_back(std::move(block));
+    if (!block) return;
+    std::lock_guard<std::mutex> lock(free_blocks_mutex);
+    if (FreeBlocks().size() < kFreeBlocksKept) FreeBlocks().push_back(std::move(block));
 }
 
 ProgressHook* CurrentProgress() {

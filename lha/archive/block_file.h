@@ -13,7 +13,7 @@ namespace lha {
 
 constexpr size_t kBlockBytes = 256 * 1024;
 
-// Blocks come from a small pool (one process, one thread at a time).
+// Blocks come from a small pool shared by the threads.
 std::unique_ptr<uint8_t[]> AcquireBlock();
 void ReleaseBlock(std::unique_ptr<uint8_t[]> block);
 

@@ -58,7 +58,7 @@ Status Destination::Open(const std::string& host_dir) {
     return fd_ < 0 ? Status::Io : Status::Ok;
 }
 
-Status Destination::OpenDirs(const std::vector<std::string>& dirs, bool create, int* out) {
+Status Destination::OpenDirs(const std::vector<std::string>& dirs, bool create, int* out, bool* fresh) {
     FdCloser current(::dup(fd_));
     if (current.get() < 0) return Status::Io;
     for (const std::string& name : dirs) {
@@ -74,35 +74,51 @@ Status Destination::OpenDirs(const std::vector<std::string>& dirs, bool create, 
         }
         current.reset(next);
     }
+    // Each directory written into is cleared once of the temporary files
+    // that killed runs left there.
+    // One that was empty then holds only what this run puts there.
+    struct stat st;
+    bool is_fresh = false;
+    if (Io().Stat(current.get(), &st)) {
+        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        if (reaped_.insert(id).second && ReapStaleTemps(current.get())) fresh_.insert(id);
+        is_fresh = fresh_.count(id) > 0;
+    }
+    if (fresh) *fresh = is_fresh;
     *out = current.release();
     return Status::Ok;
 }
 
 Status WriteEntryFile(ArchiveReader& reader, const ArchiveItem& item, int dir_fd, const std::string& name,
-                      const RestoreOptions& opts) {
-    const Entry& e = item.entry;
-    if (!CanDecode(e.method)) return Status::Unsupported;
+                      const RestoreOptions& opts, bool only_new) {
+    if (!CanDecode(item.entry.method)) return Status::Unsupported;
     if (item.truncated) return Status::Truncated;
-    std::string temp;
+    return WriteEntryData(reader.DataOf(item), item.entry, dir_fd, name, opts, only_new);
+}
+
+Status WriteEntryData(Source& packed, const Entry& e, int dir_fd, const std::string& name,
+                      const RestoreOptions& opts, bool only_new) {
+    if (!CanDecode(e.method)) return Status::Unsupported;
     // Created with its final permissions (less the umask); only stored
     // permissions the umask would cut need a chmod afterwards.
     const mode_t mode = FileModeFor(e, opts);
-    int fd = CreateTempFile(dir_fd, mode | 0600, &temp);
-    if (fd < 0) return Status::Io;
+    TempFile temp;
+    if (!temp.Create(dir_fd, mode | 0600)) return Status::Io;
+    const int fd = temp.fd();
     Status s = Status::Ok;
     {
         BlockSink sink(fd);
         uint16_t crc = 0;
-        s = DecodeEntry(e.method, reader.DataOf(item), e.packed, sink, e.original, &crc);
+        s = DecodeEntry(e.method, packed, e.packed, sink, e.original, &crc);
         if (s == Status::Ok && !sink.Flush()) s = Status::Io;
         if (s == Status::Ok && e.has_crc && crc != e.crc) s = Status::Crc;
     }
     const bool chmod_needed = opts.attributes && ((mode | 0600) & ProcessUmask() || !(mode & 0200));
     if (s == Status::Ok && chmod_needed && !Io().SetMode(fd, mode)) s = Status::Io;
     if (s == Status::Ok && !Io().SetTime(fd, -1, std::string(), EntryUnixTime(e))) s = Status::Io;
-    if (!Io().Close(fd) && s == Status::Ok) s = Status::Io;
-    if (s == Status::Ok && !Io().RenameAt(dir_fd, temp, dir_fd, name)) s = Status::Io;
-    if (s != Status::Ok) Io().RemoveAt(dir_fd, temp, false);
+    if (s == Status::Ok && !(only_new ? temp.PublishNew(name) : temp.Publish(name)))
+        s = only_new && errno == EEXIST ? Status::Exists : Status::Io;
+    if (!temp.Close() && s == Status::Ok) s = Status::Io;
     return s;
 }
 

@@ -2,6 +2,7 @@
 #include "file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,9 @@ FileIo& Io() {
 void SetIo(FileIo* io) {
     current_io = io ? io : &real_io;
 }
+bool UsingRealIo() {
+    return current_io == &real_io;
+}
 
 int FileIo::OpenRead(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -31,6 +35,23 @@ int FileIo::OpenDir(int dir_fd, const std::string& name, bool no_follow) {
 
 int FileIo::CreateNew(int dir_fd, const std::string& name, mode_t mode) {
     return ::openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int FileIo::CreateUnnamed(int dir_fd, mode_t mode) {
+    // An unnamed file can only be named through /proc (linkat with
+    // AT_EMPTY_PATH needs a privilege); without /proc we do not make one.
+    static const bool have_proc = ::access("/proc/self/fd", X_OK) == 0;
+    if (!have_proc) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::openat(dir_fd, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, mode);
+}
+
+bool FileIo::LinkUnnamed(int fd, int dir_fd, const std::string& name) {
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, path, dir_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 long FileIo::Read(int fd, void* buf, size_t n) {

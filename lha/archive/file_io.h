@@ -23,6 +23,12 @@ public:
     virtual int OpenDir(int dir_fd, const std::string& name, bool no_follow);
     // Creates a new file that must not exist yet (never follows a link).
     virtual int CreateNew(int dir_fd, const std::string& name, mode_t mode);
+    // Creates a file without a name in the directory dir_fd (O_TMPFILE);
+    // -1 with EOPNOTSUPP (or EISDIR) where the file system cannot.
+    virtual int CreateUnnamed(int dir_fd, mode_t mode);
+    // Gives a file made by CreateUnnamed the name dir_fd/name (which must
+    // not exist: EEXIST).
+    virtual bool LinkUnnamed(int fd, int dir_fd, const std::string& name);
 
     virtual long Read(int fd, void* buf, size_t n);
     virtual bool Write(int fd, const void* buf, size_t n);
@@ -48,6 +54,8 @@ public:
 // The FileIo in use; a test may install its own (nullptr restores the real one).
 FileIo& Io();
 void SetIo(FileIo* io);
+// True while the real FileIo is in use (no test FileIo installed).
+bool UsingRealIo();
 
 // Closes a descriptor when it goes out of scope.
 class FdCloser {

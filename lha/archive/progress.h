@@ -18,4 +18,11 @@ public:
 ProgressHook* CurrentProgress();
 void SetProgress(ProgressHook* hook);
 
+// Reports a block to the hook; on a worker thread only counts it.
+void ReportBlock(uint64_t bytes);
+// Makes this (worker) thread count its blocks instead of calling the hook.
+void DeferProgressOnThisThread();
+// Hands the blocks the workers counted to the hook (the command's thread).
+void ReportDeferredProgress();
+
 }  // namespace lha

@@ -4,6 +4,7 @@
 // the file is newer than the entry (-c: without comparing dates). m removes
 // the files it stored once the new archive is in place.
 #include "../archive/archive_writer.h"
+#include "../archive/compress_pool.h"
 #include "../archive/extractor.h"
 #include "../archive/file_io.h"
 #include "../archive/local_time.h"
@@ -60,6 +61,19 @@ Status AddOne(CommandContext& ctx, ArchiveWriter& writer, const FileToAdd& f) {
     if (in.get() < 0) return Status::Io;
     LHA_TRY(writer.AddFile(in.get(), &e));
     ctx.Say(MsgAdded(f.stored, e.method));
+    return Status::Ok;
+}
+
+constexpr size_t kNoTicket = ~size_t{0};
+
+// A file the pool has compressed (or is compressing): written in its turn.
+Status AddQueued(CommandContext& ctx, ArchiveWriter& writer, CompressPool& pool, size_t ticket,
+                 const FileToAdd& f) {
+    if (!ctx.cl.sw.no_progress) ctx.host.ProgressItem(f.stored, static_cast<uint64_t>(f.st.st_size));
+    PackedFile packed = pool.Take(ticket);
+    LHA_TRY(packed.status);
+    LHA_TRY(writer.AddPacked(packed.entry, packed.data));
+    ctx.Say(MsgAdded(f.stored, packed.entry.method));
     return Status::Ok;
 }
 
@@ -132,18 +146,36 @@ void AddCommand(CommandContext& ctx) {
     ArchiveWriter writer;
     mode_t mode = exists ? reader.file_mode() : (0666 & ~ProcessUmask());
     s = writer.Begin(ctx.archive_host, ctx.WorkDirHost(), mode);
+    // With several threads, the files ahead are compressed on workers while
+    // this thread writes the entries in order; a file too large to hold in
+    // memory is compressed here, streamed.
+    CompressPool pool(EngineThreads());
+    std::vector<size_t> ticket(plan.size(), kNoTicket);
+    size_t ahead = 0;
+    auto queue_ahead = [&] {
+        for (; ahead < plan.size(); ++ahead) {
+            const FileToAdd* f = plan[ahead].file;
+            if (f == nullptr || f->is_dir) continue;
+            const uint64_t size = static_cast<uint64_t>(f->st.st_size);
+            if (size > CompressPool::kMaxFileBytes) continue;
+            if (!pool.Accepts(size)) break;
+            ticket[ahead] = pool.Submit(f->host_path, EntryFor(*f, ctx.cl.sw), size);
+        }
+    };
     std::vector<const FileToAdd*> stored;
-    for (const Planned& p : plan) {
-        if (s != Status::Ok) break;
+    for (size_t i = 0; i < plan.size() && s == Status::Ok; ++i) {
+        const Planned& p = plan[i];
+        queue_ahead();
         if (p.old) {
             s = writer.CopyItem(reader, *p.old);
-        } else {
-            s = AddOne(ctx, writer, *p.file);
-            if (s == Status::Ok)
-                stored.push_back(p.file);
-            else
-                ctx.Say(MsgFileUnreadable(p.file->stored));
+            continue;
         }
+        s = ticket[i] == kNoTicket ? AddOne(ctx, writer, *p.file)
+                                   : AddQueued(ctx, writer, pool, ticket[i], *p.file);
+        if (s == Status::Ok)
+            stored.push_back(p.file);
+        else
+            ctx.Say(MsgFileUnreadable(p.file->stored));
     }
     s = FinishArchive(ctx, writer, s);
     if (s != Status::Ok) {

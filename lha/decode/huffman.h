@@ -15,7 +15,7 @@ constexpr int kMaxSymbols = 512;
 
 class HuffmanTable {
 public:
-    explicit HuffmanTable(int root_bits) : root_bits_(root_bits) {}
+    explicit HuffmanTable(int root_bits) : root_bits_(root_bits), bits_(root_bits) {}
 
     // Builds from lengths[0..n) (0 = unused symbol). The code must be
     // complete (lengths fill the code space exactly); returns false otherwise
@@ -26,11 +26,11 @@ public:
 
     // Decodes one symbol; the reader must hold 16 bits (Refill first).
     inline int Decode(BitReader& br) const {
-        uint32_t e = table_[br.Peek(root_bits_)];
+        uint32_t e = table_[br.Peek(bits_)];
         if (e & kLink) {
             uint32_t sub = (e >> 8) & 0xFFFFFF;
             int extra = static_cast<int>(e & 0x1F);
-            e = table_[sub + ((br.Peek(root_bits_ + extra)) & ((1u << extra) - 1))];
+            e = table_[sub + ((br.Peek(bits_ + extra)) & ((1u << extra) - 1))];
         }
         br.Skip(static_cast<int>(e & 0x1F));
         return static_cast<int>(e >> 8);
@@ -38,12 +38,11 @@ public:
 
     // The same on a bit buffer held in locals (at least 16 bits in it).
     inline int Decode(uint64_t& bits, int& count) const {
-        uint32_t e = table_[bits >> (64 - root_bits_)];
+        uint32_t e = table_[bits >> (64 - bits_)];
         if (e & kLink) {
             uint32_t sub = (e >> 8) & 0xFFFFFF;
             int extra = static_cast<int>(e & 0x1F);
-            e = table_[sub +
-                       (static_cast<uint32_t>(bits >> (64 - root_bits_ - extra)) & ((1u << extra) - 1))];
+            e = table_[sub + (static_cast<uint32_t>(bits >> (64 - bits_ - extra)) & ((1u << extra) - 1))];
         }
         int n = static_cast<int>(e & 0x1F);
         bits <<= n;
@@ -53,7 +52,8 @@ public:
 
 private:
     static constexpr uint32_t kLink = 0x80;
-    int root_bits_;
+    int root_bits_;  // the most bits the first lookup takes
+    int bits_;       // the bits it takes for this code: no more than its longest code needs
     // Entry: symbol << 8 | bits to skip; or a link: offset << 8 | kLink | extra bits.
     std::vector<uint32_t> table_;
 };

@@ -82,6 +82,8 @@ public:
         uint32_t cand = prev_[pos & prev_mask_];
         while (cand > limit) {
             const uint8_t* m = base + cand;
+            const uint32_t next = prev_[cand & prev_mask_];  // overlaps the loads, as in FindAll
+            __builtin_prefetch(base + next);
             if (Load16(m + best - 1) == tail2 && Load16(m) == head2) {
                 const int len = 2 + CommonLength(scan + 2, m + 2, max_len - 2);
                 if (len > best) {
@@ -92,7 +94,7 @@ public:
                 }
             }
             if (--max_chain <= 0) break;
-            cand = prev_[cand & prev_mask_];
+            cand = next;
         }
         return found;
     }
@@ -129,6 +131,10 @@ public:
         uint32_t cand = prev_[pos & prev_mask_];
         while (cand > limit) {
             const uint8_t* m = base + cand;
+            // The next link is fetched before this candidate's bytes are
+            // compared, so the two loads from memory overlap.
+            const uint32_t next = prev_[cand & prev_mask_];
+            __builtin_prefetch(base + next);
             if (Load16(m + best - 1) == tail2 && Load16(m) == head2) {
                 const int len = 2 + CommonLength(scan + 2, m + 2, max_len - 2);
                 if (len > best) {
@@ -140,7 +146,7 @@ public:
                 }
             }
             if (--max_chain <= 0) break;
-            cand = prev_[cand & prev_mask_];
+            cand = next;
         }
         return n;
     }

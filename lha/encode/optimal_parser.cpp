@@ -17,7 +17,7 @@ constexpr int kStretch = 1 << 14;
 constexpr int kStretchRoom = kStretch + kMaxMatch;  // a stretch may run on to finish a match
 constexpr int kMaxPerPosition = 24;
 constexpr int kCandidateRoom = kStretch * 4;
-constexpr uint32_t kUnreached = 0xFFFFFFFFu;
+static_assert(kStretchRoom < (1 << 16), "a step's start must fit 16 bits");
 
 using Candidate = MatchFinder::Candidate;
 
@@ -34,9 +34,7 @@ public:
           count_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
           coasting_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
           candidates_(std::make_unique_for_overwrite<Candidate[]>(kCandidateRoom + kMaxPerPosition)),
-          cost_(std::make_unique_for_overwrite<uint32_t[]>(kStretchRoom + 1)),
-          step_len_(std::make_unique_for_overwrite<uint16_t[]>(kStretchRoom + 1)),
-          step_dist_(std::make_unique_for_overwrite<uint16_t[]>(kStretchRoom + 1)),
+          way_(std::make_unique_for_overwrite<uint64_t[]>(kStretchRoom + 1)),
           path_(std::make_unique_for_overwrite<Step[]>(kStretchRoom + 1)) {}
 
     Status Run();
@@ -85,44 +83,46 @@ private:
     std::unique_ptr<uint8_t[]> count_;     // number of candidates
     std::unique_ptr<uint8_t[]> coasting_;  // its one candidate continues a long match
     std::unique_ptr<Candidate[]> candidates_;
-    std::unique_ptr<uint32_t[]> cost_;      // cheapest price to reach it
-    std::unique_ptr<uint16_t[]> step_len_;  // the last step of that cheapest way
-    std::unique_ptr<uint16_t[]> step_dist_;
+    std::unique_ptr<uint64_t[]> way_;  // the cheapest way to reach it (Way)
     std::unique_ptr<Step[]> path_;
 };
 
+// Each position's cheapest way so far is one 64-bit word: the price in the
+// high half, then where its last step began and the step's distance (0 for
+// a literal). A smaller word is a cheaper way, and of equally cheap ways the
+// one whose step began first, which is the way a scan in position order
+// meets first: so one branch-free minimum per length keeps the choice a
+// strict "cheaper than" comparison would make.
+namespace {
+constexpr uint64_t Way(uint32_t price, int from, uint16_t distance) {
+    return uint64_t{price} << 32 | static_cast<uint64_t>(from) << 16 | distance;
+}
+}  // namespace
+
 void OptimalParser::Solve(const uint8_t* data, int n) {
-    // Local restrict pointers: the stores into cost and steps cannot alias
-    // the prices and candidates, so those stay in registers.
-    uint32_t* __restrict cost = cost_.get();
-    uint16_t* __restrict step_len = step_len_.get();
-    uint16_t* __restrict step_dist = step_dist_.get();
+    // Local restrict pointers: the stores into the ways cannot alias the
+    // prices and candidates, so those stay in registers.
+    uint64_t* __restrict way = way_.get();
     const uint32_t* __restrict first = first_.get();
     const uint8_t* __restrict count = count_.get();
     const uint8_t* __restrict coasting = coasting_.get();
     const Candidate* __restrict candidates = candidates_.get();
     const uint32_t* __restrict length_price = prices_.LengthPrices();
 
-    cost[0] = 0;
-    for (int k = 1; k <= n; ++k) cost[k] = kUnreached;
+    way[0] = 0;
+    for (int k = 1; k <= n; ++k) way[k] = ~uint64_t{0};
     for (int k = 0; k < n; ++k) {
-        const uint32_t here = cost[k];
-        const uint32_t lit = here + prices_.Literal(data[k]);
-        if (lit < cost[k + 1]) {
-            cost[k + 1] = lit;
-            step_len[k + 1] = 1;
-        }
+        const uint32_t here = static_cast<uint32_t>(way[k] >> 32);
+        const uint64_t lit = Way(here + prices_.Literal(data[k]), k, 0);
+        if (lit < way[k + 1]) way[k + 1] = lit;
         const Candidate* c = candidates + first[k];
         const int room = n - k;
         if (coasting[k]) {
             // Shorter lengths of this match were weighed where it began.
             const int l = c[0].length <= room ? c[0].length : room;
-            const uint32_t t = here + prices_.Distance(c[0].distance) + length_price[l];
-            if (t < cost[k + l]) {
-                cost[k + l] = t;
-                step_len[k + l] = static_cast<uint16_t>(l);
-                step_dist[k + l] = c[0].distance;
-            }
+            const uint64_t t =
+                Way(here + prices_.Distance(c[0].distance) + length_price[l], k, c[0].distance);
+            if (t < way[k + l]) way[k + l] = t;
             continue;
         }
         int shorter = kMinMatch - 1;
@@ -131,14 +131,11 @@ void OptimalParser::Solve(const uint8_t* data, int n) {
             const int longest = c[j].length <= room ? c[j].length : room;
             const uint16_t dist = c[j].distance;
             const uint32_t base = here + prices_.Distance(dist);
-            uint32_t* __restrict target = cost + k;
+            const uint64_t from = Way(0, k, dist);
+            uint64_t* __restrict target = way + k;
             for (int l = shorter + 1; l <= longest; ++l) {
-                const uint32_t t = base + length_price[l];
-                if (t < target[l]) {
-                    target[l] = t;
-                    step_len[k + l] = static_cast<uint16_t>(l);
-                    step_dist[k + l] = dist;
-                }
+                const uint64_t t = (uint64_t{base + length_price[l]} << 32) | from;
+                target[l] = t < target[l] ? t : target[l];
             }
             if (longest > shorter) shorter = longest;
         }
@@ -149,9 +146,11 @@ int OptimalParser::TracePath(int n) {
     int at = n;
     int slot = n;
     while (at > 0) {
-        const uint16_t l = step_len_[at];
-        path_[--slot] = Step{l, l == 1 ? uint16_t{0} : step_dist_[at]};
-        at -= l;
+        const uint64_t w = way_[at];
+        const int from = static_cast<int>((w >> 16) & 0xFFFF);
+        const uint16_t l = static_cast<uint16_t>(at - from);
+        path_[--slot] = Step{l, l == 1 ? uint16_t{0} : static_cast<uint16_t>(w & 0xFFFF)};
+        at = from;
     }
     return slot;
 }

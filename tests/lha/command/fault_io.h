@@ -21,6 +21,10 @@ public:
     int CreateNew(int d, const std::string& n, mode_t m) override {
         return Fail() ? -1 : FileIo::CreateNew(d, n, m);
     }
+    int CreateUnnamed(int d, mode_t m) override { return Fail() ? -1 : FileIo::CreateUnnamed(d, m); }
+    bool LinkUnnamed(int fd, int d, const std::string& n) override {
+        return !Fail() && FileIo::LinkUnnamed(fd, d, n);
+    }
     long Read(int fd, void* b, size_t n) override { return Fail() ? -1 : FileIo::Read(fd, b, n); }
     bool Write(int fd, const void* b, size_t n) override { return !Fail() && FileIo::Write(fd, b, n); }
     bool WriteAt(int fd, const void* b, size_t n, uint64_t o) override {

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# speed-goals.sh [BUILD_DIR] [CORPUS_DIR]
+#
+# The engine's speed goals, each as a ratio on the same inputs (best wall time
+# of 3; peak memory of the program from getrusage, via engine-runner):
+#   1. extracting the 20,000 small files: zorvi-lha vs lhasa and tar -xzf
+#      (µs per file), with all threads and with one;
+#   2. -lh7- compression of the mixed corpus: time and size, one thread and
+#      all threads, against gzip -6 of the same tar;
+#   3. 20 MiB of random data with -lh5- against -lh0-;
+#   4. memory of adding 20,000 small files against adding 2,000 of them
+#      (bytes per entry);
+#   5. compressing the mixed corpus (-lh5-) with ZORVI_LHA_THREADS=4 against
+#      =1: speed-up, and the two archives compared byte for byte.
+# Not a CTest test.
+set -euo pipefail
+export LC_ALL=C TZ=UTC
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-$ROOT/build-engine-bench}
+CORPUS=${2:-/tmp/zorvi-bench-corpus}
+# shellcheck source=engine-bench-setup.sh
+. "$ROOT/bench/engine-bench-setup.sh"
+
+THREADS=${ZORVI_LHA_THREADS:-$(nproc)}
+echo "machine: $(nproc) processors; all threads = $THREADS; load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# ---- 1. extracting 20,000 small files -----------------------------------------
+SMALL_FILES=$(find "$CORPUS/small" -type f | wc -l)
+"$LHA" a -lh5 "$WORK/small.lzh" "$CORPUS/" small >/dev/null
+tar -C "$CORPUS" -czf "$WORK/small.tar.gz" small
+PREP() { rm -rf "$WORK/x"; mkdir "$WORK/x"; }
+PREP=PREP
+best_of_3 -- env ZORVI_LHA_THREADS="$THREADS" "$LHA" x -m "$WORK/small.lzh" "$WORK/x/"
+x_all=$BEST
+diff -r "$WORK/x/small" "$CORPUS/small" >/dev/null || echo "warning: extracted files differ" >&2
+best_of_3 -- env ZORVI_LHA_THREADS=1 "$LHA" x -m "$WORK/small.lzh" "$WORK/x/"
+x_one=$BEST
+best_of_3 -C "$WORK/x" -- tar -xzf "$WORK/small.tar.gz"
+x_tar=$BEST
+x_lhasa=""
+if command -v lhasa >/dev/null; then
+    best_of_3 -C "$WORK/x" -- lhasa xf "$WORK/small.lzh"
+    x_lhasa=$BEST
+fi
+PREP=true
+us() { awk "BEGIN{printf \"%.1f\", $1 * 1e6 / $SMALL_FILES}"; }
+echo "1. extract $SMALL_FILES small files: zorvi-lha $x_all s ($(us "$x_all") us/file; one thread $x_one s, $(us "$x_one") us/file), tar -xzf $x_tar s ($(us "$x_tar") us/file)${x_lhasa:+, lhasa $x_lhasa s ($(us "$x_lhasa") us/file)}"
+echo "   ours/tar: $(ratio "$x_all" "$x_tar")x (goal < 1) $(check "$x_all < $x_tar")"
+if [ -n "$x_lhasa" ]; then
+    echo "   ours/lhasa: $(ratio "$x_all" "$x_lhasa")x (goal < 1) $(check "$x_all < $x_lhasa")"
+fi
+
+# ---- 2. -lh7- compression -------------------------------------------------------
+PREP() { rm -f "$WORK/m7.lzh"; }
+PREP=PREP
+best_of_3 -- env ZORVI_LHA_THREADS=1 "$LHA" a -lh7 "$WORK/m7.lzh" "$CORPUS/" mixed
+lh7_one=$BEST
+best_of_3 -- env ZORVI_LHA_THREADS="$THREADS" "$LHA" a -lh7 "$WORK/m7.lzh" "$CORPUS/" mixed
+lh7_all=$BEST
+lh7_size=$(stat -c %s "$WORK/m7.lzh")
+PREP=true
+tar -C "$CORPUS" -cf "$WORK/mixed.tar" mixed
+best_of_3 -o "$WORK/mixed.tar.gz" -- gzip -6 -c "$WORK/mixed.tar"
+gz=$BEST
+echo "2. -lh7- mixed: one thread $lh7_one s, all threads $lh7_all s, $lh7_size bytes (goal <= 20501032 $(check "$lh7_size <= 20501032")); gzip -6 $gz s"
+echo "   one thread vs gzip -6: $(ratio "$lh7_one" "$gz")x; all threads vs gzip -6: $(ratio "$lh7_all" "$gz")x"
+
+# ---- 3. incompressible data ------------------------------------------------------
+mkdir -p "$WORK/rnd"
+head -c $((20 << 20)) /dev/urandom >"$WORK/rnd/random.bin"
+PREP() { rm -f "$WORK/r.lzh"; }
+PREP=PREP
+best_of_3 -- "$LHA" a -lh0 "$WORK/r.lzh" "$WORK/rnd/" random.bin
+r0=$BEST
+best_of_3 -- "$LHA" a -lh5 "$WORK/r.lzh" "$WORK/rnd/" random.bin
+r5=$BEST
+PREP=true
+echo "3. 20 MiB random: -lh5- $r5 s, -lh0- $r0 s: $(ratio "$r5" "$r0")x (goal <= 1.5) $(check "$r5 <= 1.5 * $r0")"
+
+# ---- 4. memory per entry -----------------------------------------------------------
+mkdir -p "$WORK/few"
+(cd "$CORPUS" && find small -type f | sort | head -2000 | cpio -pdm --quiet "$WORK/few")
+PREP() { rm -f "$WORK/mem.lzh"; }
+PREP=PREP
+best_of_3 -- "$LHA" a -lh5 "$WORK/mem.lzh" "$CORPUS/" small
+mem_all=$MEM
+best_of_3 -- "$LHA" a -lh5 "$WORK/mem.lzh" "$WORK/few/" small
+mem_few=$MEM
+PREP=true
+per=$(awk "BEGIN{printf \"%.0f\", ($mem_all - $mem_few) * 1024 / ($SMALL_FILES - 2000)}")
+echo "4. adding $SMALL_FILES files: peak $mem_all KiB; 2,000 files: $mem_few KiB: $per bytes per entry (was about 530)"
+
+# ---- 5. parallel compression -------------------------------------------------------
+PREP() { rm -f "$WORK/p1.lzh"; }
+PREP=PREP
+best_of_3 -- env ZORVI_LHA_THREADS=1 "$LHA" a -lh5 "$WORK/p1.lzh" "$CORPUS/" mixed
+p1=$BEST
+PREP() { rm -f "$WORK/p4.lzh"; }
+PREP=PREP
+best_of_3 -- env ZORVI_LHA_THREADS=4 "$LHA" a -lh5 "$WORK/p4.lzh" "$CORPUS/" mixed
+p4=$BEST
+PREP=true
+same=different
+cmp -s "$WORK/p1.lzh" "$WORK/p4.lzh" && same=identical
+echo "5. -lh5- mixed: 1 thread $p1 s, 4 threads $p4 s: $(ratio "$p1" "$p4")x (goal >= 3) $(check "$p1 >= 3 * $p4"); archives $same"

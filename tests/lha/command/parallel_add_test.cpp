@@ -1,0 +1,121 @@
+// Entries compressed on several threads make the same archive, byte for
+// byte, as one thread; the messages and the host's progress calls come in
+// archive order, on the thread that runs the command.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+using namespace lha_test;
+
+namespace {
+
+// Sets ZORVI_LHA_THREADS for the scope.
+class ThreadsScope {
+public:
+    explicit ThreadsScope(int n) { ::setenv("ZORVI_LHA_THREADS", std::to_string(n).c_str(), 1); }
+    ~ThreadsScope() { ::unsetenv("ZORVI_LHA_THREADS"); }
+};
+
+// Records which thread the progress calls arrive on, and the items' order.
+class RecordingHost : public TestHost {
+public:
+    void ProgressItem(const std::string& name, uint64_t) override {
+        Note();
+        items.push_back(name);
+    }
+    void ProgressBlock(uint64_t bytes) override {
+        Note();
+        block_bytes += bytes;
+    }
+    void Idle() override { Note(); }
+    std::vector<std::string> items;
+    uint64_t block_bytes = 0;
+    bool other_thread = false;
+
+private:
+    void Note() {
+        if (std::this_thread::get_id() != owner_) other_thread = true;
+    }
+    std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// A tree of files of every kind: text, incompressible, empty, runs, one
+// larger than the workers hold in memory.
+void MakeTree(const TempDir& d) {
+    std::mt19937 rng(11);
+    MakeDirs(d / "src/sub/deeper");
+    for (int i = 0; i < 60; ++i) {
+        std::string text;
+        const int lines = static_cast<int>(rng() % 400);
+        for (int l = 0; l < lines; ++l)
+            text += "line " + std::to_string(rng() % 1000) + " of file " + std::to_string(i) + "\n";
+        const char* dir = i % 3 == 0 ? "src/" : i % 3 == 1 ? "src/sub/" : "src/sub/deeper/";
+        WriteFile(d / (dir + std::string("t") + std::to_string(i) + ".txt"), text);
+    }
+    std::string noise(300000, 0);
+    for (char& c : noise) c = static_cast<char>(rng());
+    WriteFile(d / "src/noise.bin", noise);
+    WriteFile(d / "src/empty.txt", "");
+    WriteFile(d / "src/sub/runs.bin", std::string(200000, 'z') + std::string(1000, 'y'));
+    std::string large(17u << 20, 0);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>("abcdefgh"[(i * 7 + i / 4096) % 8]);
+    WriteFile(d / "src/large.bin", large);
+}
+
+struct Made {
+    std::string archive;
+    RunOutput out;
+    RecordingHost host;
+};
+
+void MakeWith(const TempDir& d, int threads, const std::string& line_before_archive, const std::string& name,
+              Made* made) {
+    ThreadsScope scope(threads);
+    made->out = RunLine(line_before_archive + " " + (d / name) + " " + d.path() + "/src/ *.*", made->host);
+    made->archive = ReadFile(d / name);
+}
+
+TEST(ParallelAdd, SameBytesAsOneThread) {
+    TempDir d;
+    MakeTree(d);
+    for (const char* sw : {"a -r -lh5 -h2", "a -r -lh7 -h0", "a -r -lh6 -h1", "a -r -lh0"}) {
+        SCOPED_TRACE(sw);
+        Made one, four;
+        MakeWith(d, 1, sw, "one.lzh", &one);
+        MakeWith(d, 4, sw, "four.lzh", &four);
+        ASSERT_EQ(one.out.result, 0) << one.out.text;
+        EXPECT_EQ(four.out.result, 0) << four.out.text;
+        EXPECT_TRUE(one.archive == four.archive) << "archives differ";
+        EXPECT_EQ(four.out.text, one.out.text);
+        EXPECT_EQ(four.host.items, one.host.items);
+        EXPECT_GT(four.host.block_bytes, 0u);
+        EXPECT_FALSE(four.host.other_thread);
+        EXPECT_EQ(RunLine("t " + (d / "four.lzh")).result, 0);
+        ::unlink((d / "one.lzh").c_str());
+        ::unlink((d / "four.lzh").c_str());
+    }
+}
+
+TEST(ParallelAdd, UpdatingAnArchiveKeepsItsOrder) {
+    TempDir d;
+    MakeTree(d);
+    // Old entries, some replaced in place, new ones after them.
+    for (const char* name : {"one.lzh", "four.lzh"}) {
+        ThreadsScope scope(1);
+        ASSERT_EQ(RunLine("a " + (d / name) + " " + d.path() + "/src/ t0.txt t3.txt noise.bin").result, 0);
+    }
+    WriteFile(d / "src/t3.txt", "changed");
+    Made one, four;
+    MakeWith(d, 1, "a -r -lh5", "one.lzh", &one);
+    MakeWith(d, 4, "a -r -lh5", "four.lzh", &four);
+    ASSERT_EQ(one.out.result, 0) << one.out.text;
+    EXPECT_TRUE(one.archive == four.archive) << "archives differ";
+    EXPECT_EQ(four.out.text, one.out.text);
+}
+
+}  // namespace
