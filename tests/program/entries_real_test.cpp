@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "zorvi_run.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(RealEntries, ExtractedFilesAreWhatLhasaExtracts) {
         RunProgramIn({jlha, "a", archive, "hello.txt", kLong, "dir/inner file.txt", "dir/sub/deep.bin"}, src);
         if (Exists(archive)) sources.push_back({"jlha", archive});
     }
-    std::string corpus = std::string(ZORVI_CORPUS_DIR) + "/lhasa/archives/lha213/lh5.lzh";
+    std::string corpus = zorvi_test::CorpusRoot() + "/lhasa/archives/lha213/lh5.lzh";
     if (Exists(corpus)) {
         WriteFile(home + "/ARC/C.LZH", ReadFile(corpus));
         sources.push_back({"corpus", home + "/ARC/C.LZH"});
