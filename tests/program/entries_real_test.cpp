@@ -171,6 +171,7 @@ TEST_F(RealEntries, ExtractedFilesAreWhatLhasaExtracts) {
         RunProgramIn({jlha, "a", archive, "hello.txt", kLong, "dir/inner file.txt", "dir/sub/deep.bin"}, src);
         if (Exists(archive)) sources.push_back({"jlha", archive});
     }
+    // The corpus, when it is there, adds an archive of another archiver.
     std::string corpus = zorvi_test::CorpusRoot() + "/lhasa/archives/lha213/lh5.lzh";
     if (Exists(corpus)) {
         WriteFile(home + "/ARC/C.LZH", ReadFile(corpus));

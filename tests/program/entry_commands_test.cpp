@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/text.h"
+#include "listing/listing.h"
+#include "ops/ops.h"
 #include "zorvi_run.h"
 
 namespace {
@@ -213,11 +216,13 @@ protected:
     }
     // Extracts row 0 with the settings and the script acting on the dialogs;
     // the destinations of the commands sent.
-    std::vector<std::string> DestinationsOf(const std::string& settings, const std::string& script) {
+    std::vector<std::string> DestinationsOf(const std::string& settings, const std::string& script,
+                                            const std::string& at_start = "") {
         WriteSettings("[Zorvi]\nResponse=0\n" + settings);
         unlink(trace.c_str());
         unlink(engine.log.c_str());
-        EXPECT_EQ(Run({archive()}, "row 0\nmenu 110\n" + script, home), 0) << script << "\n" << Trace();
+        EXPECT_EQ(Run({archive()}, at_start + "row 0\nmenu 110\n" + script, home), 0) << script << "\n"
+                                                                                      << Trace();
         std::vector<std::string> dests;
         const std::string prefix = "e -ca1p C:\\ARC\\A.LZH ";
         for (const std::string& c : Sent()) {
@@ -255,6 +260,9 @@ TEST_F(Destinations, TheDestinationDialogAcceptsOnlyNormalisedExistingDirectorie
          {}},
         {"cancel", two, "push 2\n", {}},
     };
+    // A list that failed at start-up keeps the directories before the failing
+    // one while the count stays 0: the first of them is used.
+    EXPECT_EQ(DestinationsOf("EXTdir=C:\\A;C:\\B;C:\\NONE\n", "", "answer OK\n"), Dirs{"C:\\A\\"}) << Trace();
     for (const Case& c : cases) {
         EXPECT_EQ(DestinationsOf(c.settings, c.script), c.dests) << c.what << "\n" << Trace();
         if (c.settings == two) {
@@ -292,5 +300,64 @@ TEST_F(Destinations, ThePickerChoosesTheDirectoryAtTheCaret) {
         EXPECT_EQ(DestinationsOf(c.settings, c.script), c.dests) << c.what << "\n" << Trace();
         EXPECT_NE(Trace().find("opendialog 解凍先 | C:\\ARC\n"), std::string::npos) << c.what << "\n"
                                                                                     << Trace();
+    }
+}
+
+// What the dialogs show: the caption, the listed directories and the one
+// preselected, and the picker with only its directory controls.
+TEST_F(Destinations, DialogsShowTheirCaptionAndTheLastDestination) {
+    struct Case {
+        const char* what;
+        std::string settings, command;
+        std::vector<std::string> shown, hidden;
+    } cases[] = {
+        {"extract all: the archive's name in the caption; the last destination selected",
+         "EXTdir=C:\\A;C:\\ARC\n",
+         "menu 120\n",
+         {"dialog A.LZH 解凍先\n", "items 100 1 | C:\\A\\ | C:\\ARC\\\n"},
+         {}},
+        {"selected entries: the last destination not listed is in the field",
+         "EXTdir=C:\\A;C:\\B\n",
+         "row 0\nmenu 110\n",
+         {"dialog 解凍先\n", "control 100 COMBOBOX C:\\ARC\\\n", "items 100 -1 | C:\\A\\ | C:\\B\\\n"},
+         {}},
+        {"the picker shows the directories only",
+         "ExtDirReq=1\n",
+         "key A\n",
+         {"opendialog A.LZH 解凍先 | C:\\ARC\n", "dialog A.LZH 解凍先\n",
+          "items 1121 1 | c:\\ | ARC | S1 | S2\n", "control 1137 COMBOBOX"},
+         {"control 1120 ", "control 1152 ", "control 1136 ", "control 1040 ", "control 1038 "}},
+    };
+    for (const Case& c : cases) {
+        WriteSettings("[Zorvi]\n" + c.settings);
+        unlink(trace.c_str());
+        EXPECT_EQ(Run({archive()}, c.command + "dump\n"), 0) << c.what << "\n" << Trace();
+        std::string shown = Trace();
+        size_t dump = shown.find("title A.LZH\n");
+        ASSERT_NE(dump, std::string::npos) << shown;
+        for (const std::string& s : c.shown)
+            EXPECT_NE(shown.find(s), std::string::npos) << c.what << ": " << s << "\n" << shown;
+        for (const std::string& s : c.hidden)
+            EXPECT_EQ(shown.find(s, dump), std::string::npos) << c.what << ": " << s << "\n" << shown;
+    }
+}
+
+// The fallback for a row without a stored path: its first word, after the
+// directory its tail names.
+TEST(EntryNameOfRowTest, FirstWordAndDirectoryTail) {
+    struct Case {
+        const char* row;
+        const char* name;
+    } cases[] = {
+        {"MEMO.TXT           10 doc/old/", "doc/old/MEMO.TXT"},
+        {"README.TXT         10", "README.TXT"},
+        {"A.C", "A.C"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        char row[ROW_BYTES];
+        CopyText(row, sizeof row, c.row);
+        EntryNameOfRow(row);
+        EXPECT_STREQ(row, c.name) << c.row;
     }
 }

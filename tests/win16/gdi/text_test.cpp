@@ -2,6 +2,7 @@
 // cell widths of half- and full-width characters, glyph pixels, background
 // modes and the ETO_ options.
 #include "gdi_test_support.h"
+#include "font_face.h"
 
 #include <cstring>
 #include <string>
@@ -240,6 +241,21 @@ TEST_F(OutlineFonts, OtherFacesComeFromFontconfig) {
     EXPECT_LE(ink.bottom, tm.tmHeight);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+}
+
+// The font dialog asks before it accepts a face: fontconfig must have that
+// very family (not a substitute) and FreeType must open it.
+TEST_F(OutlineFonts, AFaceOpensOnlyWhenFontconfigHasThatFamily) {
+    auto lf_of = [](const char* face) {
+        LOGFONT lf{};
+        lf.lfHeight = -16;
+        strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        return lf;
+    };
+    EXPECT_TRUE(win16::gdi::OutlineFaceOpens(lf_of("DejaVu Sans")));
+    EXPECT_TRUE(win16::gdi::OutlineFaceOpens(lf_of("dejavu sans"))) << "names ignore letter case";
+    EXPECT_FALSE(win16::gdi::OutlineFaceOpens(lf_of("No Such Face Anywhere")));
+    EXPECT_FALSE(win16::gdi::OutlineFaceOpens(lf_of("")));
 }
 
 TEST_F(OutlineFonts, CellHeightAndCharacterHeightDiffer) {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -263,6 +264,75 @@ TEST_F(OpenDialogTest, AResultThatDoesNotFitIsRefused) {
     };
     EXPECT_FALSE(GetOpenFileName(&ofn));
     EXPECT_EQ(CommDlgExtendedError(), 0x3003u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadTrace(const std::string& path) {
+    std::ifstream in(path);
+    std::string all, line;
+    while (std::getline(in, line)) all += line + "\n";
+    return all;
+}
+
+// The checks on the name typed, the controls the flags show, the drives
+// and the trace line of a dialog that starts.
+TEST_F(OpenDialogTest, FlagsCheckTheNameAndChooseTheControls) {
+    struct Case {
+        const char* what;
+        DWORD flags;
+        const char* typed;
+        BOOL result;
+        std::string trace;  // a piece of the trace
+        bool read_only_shown;
+    } cases[] = {
+        {"a missing directory with OFN_PATHMUSTEXIST", OFN_PATHMUSTEXIST, "NODIR\\NEW.LZH", FALSE,
+         "box ファイルを開く | NODIR\\NEW.LZH\\nパスが見つかりません。", true},
+        {"a missing file with OFN_FILEMUSTEXIST", OFN_FILEMUSTEXIST, "NONE.TXT", FALSE,
+         "box ファイルを開く | C:\\WORK\\NONE.TXT\\nファイルが見つかりません。", true},
+        {"a missing file without it", 0, "NONE.TXT", TRUE, "opendialog ファイルを開く | C:\\WORK\n", true},
+        {"OFN_HIDEREADONLY hides the check box", OFN_HIDEREADONLY, "MEMO.TXT", TRUE, "", false},
+    };
+    for (const auto& c : cases) {
+        std::string trace = root + "/trace.txt";
+        setenv("ZORVI_TRACE", trace.c_str(), 1);
+        HeadlessResetForTest();
+        ofn.Flags = OFN_ENABLEHOOK | OFN_NOCHANGEDIR | c.flags;
+        file[0] = 0;
+        static const char* typed;
+        static bool read_only_visible;
+        static std::vector<std::string> drives;
+        typed = c.typed;
+        on_message = [](HWND dlg, UINT msg, WPARAM, LPARAM) -> UINT {
+            if (msg == WM_INITDIALOG) {
+                read_only_visible = (GetWindowLong(GetDlgItem(dlg, chx1), GWL_STYLE) & WS_VISIBLE) != 0;
+                drives.clear();
+                int n = int(SendDlgItemMessage(dlg, cmb2, CB_GETCOUNT, 0, 0));
+                for (int i = 0; i < n; ++i) {
+                    char text[16] = {};
+                    SendDlgItemMessage(dlg, cmb2, CB_GETLBTEXT, i, LPARAM(text));
+                    drives.push_back(text);
+                }
+                int current = int(SendDlgItemMessage(dlg, cmb2, CB_GETCURSEL, 0, 0));
+                if (current >= 0) drives.push_back("current " + drives[size_t(current)]);
+                TypeAndOk(dlg, typed);
+            }
+            return 0;
+        };
+        EXPECT_EQ(GetOpenFileName(&ofn), c.result) << c.what;
+        HeadlessResetForTest();  // closes the trace
+        std::string shown = ReadTrace(trace);
+        EXPECT_NE(shown.find(c.trace), std::string::npos) << c.what << "\n" << shown;
+        EXPECT_NE(shown.find("opendialog ファイルを開く | C:\\WORK\n"), std::string::npos) << shown;
+        EXPECT_EQ(read_only_visible, c.read_only_shown) << c.what;
+        // The drive table's default drives: C: (home) and Z: (/).
+        EXPECT_NE(std::find(drives.begin(), drives.end(), "c:"), drives.end()) << c.what;
+        EXPECT_NE(std::find(drives.begin(), drives.end(), "z:"), drives.end()) << c.what;
+        EXPECT_NE(std::find(drives.begin(), drives.end(), "current c:"), drives.end()) << c.what;
+        unlink(trace.c_str());
+    }
 }
 
 }  // namespace
