@@ -54,7 +54,7 @@ private:
     CommandContext& ctx_;
     const struct stat* archive_st_;
     std::vector<FileToAdd> files_;
-    std::set<std::string> seen_;  // folded stored names
+    std::set<std::string> seen_;  // stored names
 };
 
 void Scan::Add(const std::string& host, const std::string& stored, const struct stat& st) {
@@ -62,7 +62,9 @@ void Scan::Add(const std::string& host, const std::string& stored, const struct 
         ctx_.Say(MsgSkippedArchiveItself(stored));
         return;
     }
-    if (!seen_.insert(FoldUpper(stored)).second) return;
+    // A file named twice is stored once; names that differ only in case are
+    // distinct files on this system and are both stored.
+    if (!seen_.insert(stored).second) return;
     FileToAdd f;
     f.host_path = host;
     f.stored = stored;
