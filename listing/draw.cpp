@@ -27,7 +27,9 @@ static void RememberFocusRow(const RECT& r) {
 
 LRESULT DrawRow(const DRAWITEMSTRUCT* item) {
     if (item->CtlType != ODT_LISTBOX) return 0;
-    HGDIOBJ previous = SelectObject(item->hDC, ListFontHandle);
+    // The list's device context gets its font and colours back afterwards.
+    int saved = SaveDC(item->hDC);
+    SelectObject(item->hDC, ListFontHandle);
     bool focused = (item->itemState & ODS_FOCUS) != 0;
     if (item->itemAction & ODA_DRAWENTIRE) {
         PaintRow(item);
@@ -42,7 +44,7 @@ LRESULT DrawRow(const DRAWITEMSTRUCT* item) {
             if (focused) RememberFocusRow(item->rcItem);
         }
     }
-    SelectObject(item->hDC, previous);
+    RestoreDC(item->hDC, saved);
     return 0;
 }
 

@@ -21,7 +21,9 @@ bool ResolveDestination(HWND owner, char* dest, int size, const char* archive) {
         if (!ChooseDestination(owner, dest, size, archive)) return false;
         CopyText(LastDestination, PATH_BYTES, dest);
     } else {
-        CopyText(dest, size, ExtractDirList);
+        // One directory. After a list that failed at start-up the count can
+        // be 0 beside several accepted directories: the first one is used.
+        CopyTextN(dest, size, ExtractDirList, static_cast<int>(strcspn(ExtractDirList, " ")));
     }
     return true;
 }

@@ -25,7 +25,8 @@ target_link_libraries(zorvi_program_tests PRIVATE zorvi_program GTest::gtest GTe
 target_include_directories(zorvi_program_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/program ${PROJECT_SOURCE_DIR}/win16)
 target_compile_definitions(zorvi_program_tests PRIVATE
   ZORVI_RECORDING_DIR="${CMAKE_BINARY_DIR}/recording"
-  ZORVI_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  ZORVI_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+  ZORVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 zorvi_test_uses_corpus(zorvi_program_tests)
 add_dependencies(zorvi_program_tests recording_engines)
 # Outside bin/, so that no real engine next to the test binary is found.

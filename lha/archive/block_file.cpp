@@ -4,6 +4,7 @@
 #include "progress.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -137,10 +138,16 @@ BlockSink::~BlockSink() {
     ReleaseBlock(std::move(buf_));
 }
 
+bool BlockSink::Failure() {
+    error_ = errno;
+    failed_ = true;
+    return false;
+}
+
 bool BlockSink::Flush() {
     if (failed_) return false;
     if (used_ == 0) return true;
-    if (!Io().Write(fd_, buf_.get(), used_)) return failed_ = true, false;
+    if (!Io().Write(fd_, buf_.get(), used_)) return Failure();
     ReportBlock(used_);
     used_ = 0;
     return true;
@@ -151,7 +158,7 @@ bool BlockSink::write(const uint8_t* buf, size_t n) {
     if (used_ + n > kBlockBytes) {
         if (!Flush()) return false;
         if (n >= kBlockBytes) {
-            if (!Io().Write(fd_, buf, n)) return failed_ = true, false;
+            if (!Io().Write(fd_, buf, n)) return Failure();
             ReportBlock(n);
             position_ += n;
             return true;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/text.h"
+#include "listing/listing.h"
+#include "ops/ops.h"
 #include "zorvi_run.h"
 
 namespace {
@@ -213,11 +216,13 @@ protected:
     }
     // Extracts row 0 with the settings and the script acting on the dialogs;
     // the destinations of the commands sent.
-    std::vector<std::string> DestinationsOf(const std::string& settings, const std::string& script) {
+    std::vector<std::string> DestinationsOf(const std::string& settings, const std::string& script,
+                                            const std::string& at_start = "") {
         WriteSettings("[Zorvi]\nResponse=0\n" + settings);
         unlink(trace.c_str());
         unlink(engine.log.c_str());
-        EXPECT_EQ(Run({archive()}, "row 0\nmenu 110\n" + script, home), 0) << script << "\n" << Trace();
+        EXPECT_EQ(Run({archive()}, at_start + "row 0\nmenu 110\n" + script, home), 0) << script << "\n"
+                                                                                      << Trace();
         std::vector<std::string> dests;
         const std::string prefix = "e -ca1p C:\\ARC\\A.LZH ";
         for (const std::string& c : Sent()) {
@@ -255,6 +260,9 @@ TEST_F(Destinations, TheDestinationDialogAcceptsOnlyNormalisedExistingDirectorie
          {}},
         {"cancel", two, "push 2\n", {}},
     };
+    // A list that failed at start-up keeps the directories before the failing
+    // one while the count stays 0: the first of them is used.
+    EXPECT_EQ(DestinationsOf("EXTdir=C:\\A;C:\\B;C:\\NONE\n", "", "answer OK\n"), Dirs{"C:\\A\\"}) << Trace();
     for (const Case& c : cases) {
         EXPECT_EQ(DestinationsOf(c.settings, c.script), c.dests) << c.what << "\n" << Trace();
         if (c.settings == two) {
@@ -331,5 +339,47 @@ TEST_F(Destinations, DialogsShowTheirCaptionAndTheLastDestination) {
             EXPECT_NE(shown.find(s), std::string::npos) << c.what << ": " << s << "\n" << shown;
         for (const std::string& s : c.hidden)
             EXPECT_EQ(shown.find(s, dump), std::string::npos) << c.what << ": " << s << "\n" << shown;
+    }
+}
+
+// A name the engine would read as a pattern is not deleted: it could take
+// other entries with it. The other selected entries are deleted.
+TEST_F(EntryCommands, ANameWithWildcardsIsNotDeleted) {
+    for (const char* setting : {"0", "1"}) {
+        WriteSettings(std::string("[Zorvi]\nSort=0\nResponse=") + setting + "\n");
+        Listing({"A*.TXT", "B?.TXT", "C.TXT"});
+        unlink(trace.c_str());
+        EXPECT_EQ(Run({archive()}, "row 0\nrow 2 shift\nmenu 130\nanswer OK\nanswer OK\nanswer OK\n"), 0)
+            << Trace();
+        for (const char* name : {"A*.TXT", "B?.TXT"})
+            EXPECT_NE(Trace().find(std::string("box Zorvi | ") + name +
+                                   " は名前に * か ? を含むので削除できません | OK"),
+                      std::string::npos)
+                << Trace();
+        std::string named = std::string(setting) == "1" ? response() : "C.TXT";
+        EXPECT_EQ(Sent(), std::vector<std::string>{"d -ca1p C:\\ARC\\A.LZH " + named + " -w" + work()});
+        if (std::string(setting) == "1") {
+            EXPECT_EQ(ResponseLines(), std::vector<std::string>{"C.TXT"});
+        }
+    }
+}
+
+// The fallback for a row without a stored path: its first word, after the
+// directory its tail names.
+TEST(EntryNameOfRowTest, FirstWordAndDirectoryTail) {
+    struct Case {
+        const char* row;
+        const char* name;
+    } cases[] = {
+        {"MEMO.TXT           10 doc/old/", "doc/old/MEMO.TXT"},
+        {"README.TXT         10", "README.TXT"},
+        {"A.C", "A.C"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        char row[ROW_BYTES];
+        CopyText(row, sizeof row, c.row);
+        EntryNameOfRow(row);
+        EXPECT_STREQ(row, c.name) << c.row;
     }
 }

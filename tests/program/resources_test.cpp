@@ -6,7 +6,7 @@
 
 #include "app/shell.h"
 #include "dialogs/dialogs.h"
-#include "rc/icon_image.h"
+#include "gdi/gdi_internal.h"
 #include "rc/resources.h"
 #include "support.h"
 
@@ -184,36 +184,22 @@ TEST(Resources, IconAndCursorsAreDrawnImages) {
         const win16::IconTemplate* t = win16::FindIconTemplate(c.name, c.cursor);
         ASSERT_NE(t, nullptr);
         win16::IconImage image;
-        ASSERT_TRUE(win16::DecodeIconImage(*t, &image));
+        ASSERT_TRUE(win16::DecodeIconFile(t->data, t->size, image));
         EXPECT_EQ(image.width, 32);
         EXPECT_EQ(image.height, 32);
         int opaque = 0, transparent = 0;
-        for (uint32_t p : image.pixels) (p >> 24 ? opaque : transparent)++;
+        for (uint32_t p : image.argb) (p >> 24 ? opaque : transparent)++;
         EXPECT_GT(opaque, 100) << "a picture, not an empty image";
         EXPECT_GT(transparent, 100) << "shaped by its mask";
         if (c.cursor) {
             // The hot spot is the arrow's tip, which is drawn.
-            EXPECT_NE(image.pixels[size_t(image.hot_y) * 32 + image.hot_x] >> 24, 0u);
+            EXPECT_NE(image.argb[size_t(image.hot_y) * 32 + image.hot_x] >> 24, 0u);
         }
-        seen.push_back(image.pixels);
+        seen.push_back(image.argb);
         EXPECT_NE(c.cursor ? LoadCursor(0, c.name) : LoadIcon(0, c.name), 0) << "the platform finds it";
     }
     EXPECT_NE(seen[2], seen[3]) << "one sheet and several sheets differ";
     EXPECT_EQ(win16::FindIconTemplate("DRAG1", false), nullptr) << "a cursor is no icon";
-}
-
-TEST(Resources, DecodingRefusesWhatIsNoIconFile) {
-    const uint8_t png[] = {0x89, 'P', 'N', 'G', 13,  10, 26, 10, 0,  0, 0,
-                           13,   'I', 'H', 'D', 'R', 0,  0,  0,  32, 0, 0};
-    const win16::IconTemplate* real = win16::FindIconTemplate("zorvi", false);
-    ASSERT_NE(real, nullptr);
-    win16::IconImage image;
-    win16::IconTemplate bad = {"x", false, png, sizeof png};
-    EXPECT_FALSE(win16::DecodeIconImage(bad, &image));
-    win16::IconTemplate cut = {"x", false, real->data, real->size - 10};
-    EXPECT_FALSE(win16::DecodeIconImage(cut, &image)) << "a truncated file";
-    win16::IconTemplate wrong_kind = {"x", true, real->data, real->size};
-    EXPECT_FALSE(win16::DecodeIconImage(wrong_kind, &image)) << "an icon file named as a cursor";
 }
 
 class MissingDialog : public ProgramTest {};

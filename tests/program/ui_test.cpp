@@ -33,7 +33,7 @@ int FocusId() {
     return static_cast<short>(GetDlgCtrlID(GetFocus()));
 }
 
-class DialogsTest : public ProgramTest {
+class UiTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -90,7 +90,7 @@ const std::vector<std::string> ENGINE_KEYS = {"DirPack", "PackMove", "Lha_BG", "
 
 }  // namespace
 
-TEST_F(DialogsTest, OptionDialogShowsTheSettings) {
+TEST_F(UiTest, OptionDialogShowsTheSettings) {
     mkdir((home + "/out").c_str(), 0700);
     WriteSettings("[Zorvi]\nEXTdir=" + Dos(home + "/out") + "\nDropUnpk=1\nMove_MSG=1\n");
     EXPECT_EQ(Run("menu 500\ndump\npush 2\n"), 0) << Trace();
@@ -106,7 +106,7 @@ TEST_F(DialogsTest, OptionDialogShowsTheSettings) {
         EXPECT_EQ(TraceLines(line), 1) << line << "\n" << Trace();
 }
 
-TEST_F(DialogsTest, OptionDialogOkAppliesAndWritesNothing) {
+TEST_F(UiTest, OptionDialogOkAppliesAndWritesNothing) {
     mkdir((home + "/out").c_str(), 0700);
     Probe = [] {
         EXPECT_EQ(Settings.DropUnpk, 1);
@@ -125,7 +125,7 @@ TEST_F(DialogsTest, OptionDialogOkAppliesAndWritesNothing) {
     EXPECT_TRUE(Shows("title " + Dos(archive) + "\n")) << "the title follows FullPath\n" << Trace();
 }
 
-TEST_F(DialogsTest, OptionDialogSaveWritesEveryKeyInOrder) {
+TEST_F(UiTest, OptionDialogSaveWritesEveryKeyInOrder) {
     WriteSettings("[Zorvi]\nDisplay=00a3\nSort=4\n");
     EXPECT_EQ(Run("menu 500\npush 110\n"), 0) << Trace();
     std::vector<std::string> keys = SettingKeys();
@@ -145,7 +145,7 @@ TEST_F(DialogsTest, OptionDialogSaveWritesEveryKeyInOrder) {
     EXPECT_EQ(SettingKeys(), OPTION_KEYS) << ReadSettings();
 }
 
-TEST_F(DialogsTest, OptionDialogRefusals) {
+TEST_F(UiTest, OptionDialogRefusals) {
     mkdir((home + "/out").c_str(), 0700);
     const std::string out = Dos(home + "/out") + "\\";
     struct Case {
@@ -205,7 +205,7 @@ TEST_F(DialogsTest, OptionDialogRefusals) {
     }
 }
 
-TEST_F(DialogsTest, OptionDialogSecondOkAcceptsTheNormalisedText) {
+TEST_F(UiTest, OptionDialogSecondOkAcceptsTheNormalisedText) {
     mkdir((home + "/out").c_str(), 0700);
     EXPECT_EQ(Run("menu 500\nset 50 " + Dos(home + "/out") + "\npush 1\npush 1\ndump\n"), 0) << Trace();
     EXPECT_EQ(std::string(ExtractDirList), Dos(home + "/out") + "\\");
@@ -213,7 +213,7 @@ TEST_F(DialogsTest, OptionDialogSecondOkAcceptsTheNormalisedText) {
                                                                          << Trace();
 }
 
-TEST_F(DialogsTest, OptionDialogCancelChangesNothing) {
+TEST_F(UiTest, OptionDialogCancelChangesNothing) {
     mkdir((home + "/out").c_str(), 0700);
     SettingsValues before{};
     Probe = [&] { before = Settings; };
@@ -227,7 +227,7 @@ TEST_F(DialogsTest, OptionDialogCancelChangesNothing) {
     EXPECT_EQ(SettingKeys(), std::vector<std::string>{});
 }
 
-TEST_F(DialogsTest, EngineDialogOkWithNothingChanged) {
+TEST_F(UiTest, EngineDialogOkWithNothingChanged) {
     EXPECT_EQ(Run("menu 505\ndump\npush 1\n"), 0) << Trace();
     EXPECT_EQ(Listings(), std::vector<std::string>{"Lha"}) << "no listing";
     EXPECT_EQ(Count("LhaGetVersion"), 1) << "no rebinding";
@@ -241,7 +241,7 @@ TEST_F(DialogsTest, EngineDialogOkWithNothingChanged) {
         EXPECT_EQ(TraceLines(line), 1) << line << "\n" << Trace();
 }
 
-TEST_F(DialogsTest, EngineDialogSwitchesRebuiltOnOk) {
+TEST_F(UiTest, EngineDialogSwitchesRebuiltOnOk) {
     // PackMove is off and OldDate and Attrpack on by default.
     EXPECT_EQ(Run("menu 505\ncheck 53\ncheck 59\ncheck 56\npush 1\n"), 0) << Trace();
     EXPECT_EQ(Settings.PackMove, 1);
@@ -250,14 +250,14 @@ TEST_F(DialogsTest, EngineDialogSwitchesRebuiltOnOk) {
     EXPECT_EQ(std::string(SwitchSet.AddCommand).substr(0, 2), "m ") << "the switches follow PackMove";
 }
 
-TEST_F(DialogsTest, EngineDialogSaveWritesEveryKeyInOrder) {
+TEST_F(UiTest, EngineDialogSaveWritesEveryKeyInOrder) {
     EXPECT_EQ(Run("menu 505\ncheck 54\npush 110\n"), 0) << Trace();
     EXPECT_EQ(SettingKeys(), ENGINE_KEYS) << ReadSettings();
     EXPECT_NE(ReadSettings().find("Lha_BG=1\n"), std::string::npos);
     EXPECT_EQ(Count("LhaSetBackGroundMode|1"), 1);
 }
 
-TEST_F(DialogsTest, EngineDialogCancelChangesNothing) {
+TEST_F(UiTest, EngineDialogCancelChangesNothing) {
     Provide("unlha");
     bool resident = false;
     SettingsValues before{};
@@ -279,7 +279,7 @@ TEST_F(DialogsTest, EngineDialogCancelChangesNothing) {
     EXPECT_TRUE(resident) << "the probe's library stays loaded";
 }
 
-TEST_F(DialogsTest, DirPackAndEngineTogetherListTwice) {
+TEST_F(UiTest, DirPackAndEngineTogetherListTwice) {
     Provide("unlha");
     EXPECT_EQ(Run("menu 505\ncheck 52\npush 71\ndump\npush 1\ndump\n"), 0) << Trace();
     EXPECT_EQ(Listings(), (std::vector<std::string>{"Lha", "Lha", "Unlha"}))
@@ -293,7 +293,7 @@ TEST_F(DialogsTest, DirPackAndEngineTogetherListTwice) {
     EXPECT_TRUE(Shows("title A.LZH (DIR有効)\n")) << Trace();
 }
 
-TEST_F(DialogsTest, LoadingNoticeOnTheFirstUnlhaProbeOnly) {
+TEST_F(UiTest, LoadingNoticeOnTheFirstUnlhaProbeOnly) {
     Provide("unlha");
     EXPECT_EQ(Run("menu 505\npush 70\npush 71\npush 70\npush 71\npush 2\nmenu 505\npush 71\npush 2\n"), 0)
         << Trace();
@@ -302,7 +302,7 @@ TEST_F(DialogsTest, LoadingNoticeOnTheFirstUnlhaProbeOnly) {
     EXPECT_LT(Trace().find("dialog Lha OPTION\n"), notice) << "over the open dialog";
 }
 
-TEST_F(DialogsTest, FailedProbeMovesTheMarkBack) {
+TEST_F(UiTest, FailedProbeMovesTheMarkBack) {
     EXPECT_EQ(Run("menu 505\npush 71\ndump\npush 71\npush 2\n"), 0) << Trace();
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].text, "指定されたＤＬＬが見つかりません");
@@ -313,7 +313,7 @@ TEST_F(DialogsTest, FailedProbeMovesTheMarkBack) {
     EXPECT_EQ(Settings.UseDLL, 0);
 }
 
-TEST_F(DialogsTest, EngineMadeAvailableIsBoundOnOk) {
+TEST_F(UiTest, EngineMadeAvailableIsBoundOnOk) {
     unlink((engines + "/lha.dll").c_str());
     int step = 0;
     bool bound = false;
@@ -329,7 +329,7 @@ TEST_F(DialogsTest, EngineMadeAvailableIsBoundOnOk) {
     EXPECT_TRUE(Shows("row 1 ")) << Trace();
 }
 
-TEST_F(DialogsTest, ColumnDialog) {
+TEST_F(UiTest, ColumnDialog) {
     struct Case {
         const char* what;
         std::string display;  // the setting
@@ -376,7 +376,7 @@ TEST_F(DialogsTest, ColumnDialog) {
     }
 }
 
-TEST_F(DialogsTest, FontDialog) {
+TEST_F(UiTest, FontDialog) {
     int row_height = 0, list_top = 0;
     auto measure = [&] {
         row_height = static_cast<int>(SendMessage(ArchiveList, LB_GETITEMHEIGHT, 0, 0));
@@ -410,11 +410,164 @@ TEST_F(DialogsTest, FontDialog) {
     EXPECT_EQ(Listings().size(), 2u) << "listed at start and again after the font";
 }
 
-TEST_F(DialogsTest, AboutBoxShowsTheVersion) {
+TEST_F(UiTest, AboutBoxShowsTheVersion) {
     EXPECT_EQ(Run("menu 580\ndump\nkey ESCAPE\nmenu 580\npush 1\nsysmenu 505\ndump\npush 2\n"), 0) << Trace();
     EXPECT_EQ(TraceLines("dialog ＺＯＲＶＩについて"), 3) << Trace();
     EXPECT_EQ(TraceLines("control -1 STATIC Zorvi   Version 1.33"), 1) << Trace();
     EXPECT_EQ(TraceLines("dialog Lha OPTION"), 2) << "system menu item 505 opens the engine options\n"
                                                   << Trace();
     EXPECT_EQ(Boxes.size(), 0u);
+}
+
+namespace {
+
+// A subclass of the main window that records each WM_COMMAND and keeps the
+// operations' commands from running, so that a test sees which command a
+// key or a menu gave without the operation itself.
+std::vector<std::pair<UINT, UINT>> Commands;  // id, notification code
+LONG SpiedProc;
+LRESULT CALLBACK Spy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) {
+        Commands.push_back({static_cast<UINT>(wp), HIWORD(lp)});
+        switch (wp) {
+            case 60:
+            case 140:
+            case 220:
+            case 230:
+            case 622:
+                return 0;
+        }
+    }
+    return CallWindowProc(reinterpret_cast<FARPROC>(SpiedProc), w, m, wp, lp);
+}
+void InstallSpy() {
+    Commands.clear();
+    SpiedProc = GetWindowLong(MainWindow, GWL_WNDPROC);
+    FARPROC spy = MakeProcInstance(reinterpret_cast<FARPROC>(Spy), AppInstance);
+    SetWindowLong(MainWindow, GWL_WNDPROC, reinterpret_cast<LONG>(spy));
+}
+int Received(UINT id) {
+    return static_cast<int>(
+        std::count_if(Commands.begin(), Commands.end(), [&](auto& c) { return c.first == id; }));
+}
+std::string ClassAt(POINT screen) {
+    char name[64] = "";
+    GetClassName(WindowFromPoint(screen), name, sizeof name);
+    return name;
+}
+
+}  // namespace
+
+TEST_F(UiTest, MenusKeysAndTheEngine) {
+    Provide("unlha");
+    for (int use : {0, 1}) {
+        SCOPED_TRACE(use ? "Unlha.dll" : "Lha.dll");
+        unlink(engine.log.c_str());
+        Boxes.clear();
+        WriteSettings("[Zorvi]\nUseDLL=" + std::to_string(use) + "\n");
+        Probe = InstallSpy;
+        EXPECT_EQ(Run("probe\nkey alt+F\nkey ESCAPE ESCAPE\nkey alt+C\nkey ESCAPE ESCAPE\nkey R\nmenu 140\n"
+                      "key B\nkey C\nkey Q\n"),
+                  0)
+            << Trace();
+        const std::string grey = use ? "" : " [grey]";
+        EXPECT_EQ(TraceLines("menu New | Open... | - | Add... | - | Parameter... | make WinSFX" + grey +
+                             " | make SFX" + grey),
+                  1)
+            << Trace();
+        EXPECT_EQ(
+            TraceLines("menu Extract | All extract | Rename" + grey + " | - | View | eXec | - | Delete"), 1)
+            << Trace();
+        EXPECT_EQ(Received(140), use ? 2 : 0) << "the R key and the menu item, only while Rename is enabled";
+        // Unassigned letters reach the window and do nothing.
+        EXPECT_EQ(Received(602), 1);
+        EXPECT_EQ(Received(603), 1);
+        EXPECT_EQ(Received(617), 1);
+        EXPECT_EQ(Boxes.size(), 0u);
+        EXPECT_EQ(Listings().size(), 1u);
+    }
+}
+
+TEST_F(UiTest, CheckMarksOfTheMenus) {
+    WriteSettings("[Zorvi]\nDisplay=8000\nSort=0\nDropUnpk=1\n");
+    EXPECT_EQ(Run("key alt+D\nkey ESCAPE ESCAPE\nkey S\nkey ESCAPE\nmenu 322\nmenu 300\nkey alt+D\n"
+                  "key ESCAPE ESCAPE\nkey S\nkey ESCAPE\nkey alt+SPACE\nkey ESCAPE ESCAPE\nsysmenu 61\n"
+                  "key alt+SPACE\nkey ESCAPE ESCAPE\n"),
+              0)
+        << Trace();
+    for (const std::string& line : std::vector<std::string>{
+             "menu ALL [checked] | Info Select... | - | SORT > | - | Font Sel...",
+             "menu ALL | Info Select... [checked] | - | SORT > | - | Font Sel...",
+             "menu Name sort | Size sort | Date sort | Ext sort | DIR sort | NO sort [checked]",
+             "menu Name sort | Size sort | Date sort [checked] | Ext sort | DIR sort | NO sort",
+         })
+        EXPECT_EQ(TraceLines(line), 1) << line << "\n" << Trace();
+    const std::string system_tail = " | - | 圧縮ファイルをドロップ時全解凍(A)";
+    const std::string options = " | オプション設定(O)... | ＬＨＡ オプション設定(L)...\n";
+    size_t on = Trace().find(system_tail + " [checked]" + options);
+    size_t off = Trace().find(system_tail + options);
+    EXPECT_NE(on, std::string::npos) << Trace();
+    EXPECT_NE(off, std::string::npos) << "item 61 unchecked after it was chosen\n" << Trace();
+    EXPECT_LT(on, off);
+    EXPECT_EQ(Settings.DropUnpk, 0);
+    EXPECT_EQ(Listings().size(), 3u) << "the sort and A&LL listed again";
+}
+
+TEST_F(UiTest, RightButtonEnterAndTheSortMenu) {
+    POINT cursor = {}, sort_at = {};
+    bool menu_at_cursor = false, sort_menu_at_point = false, captured = false;
+    int step = 0;
+    Probe = [&] {
+        switch (step++) {
+            case 0: {
+                InstallSpy();
+                SendMessage(MainWindow, WM_BEGINDRAG, 0, 0);
+                captured = GetCapture() == ArchiveList;
+                ReleaseCapture();
+                break;
+            }
+            case 1: {  // the Command menu is open
+                GetCursorPos(&cursor);
+                RECT r;
+                GetWindowRect(WindowFromPoint({cursor.x + 3, cursor.y + 3}), &r);
+                menu_at_cursor = ClassAt({cursor.x + 3, cursor.y + 3}) == "Win16PopupMenu" &&
+                                 r.left == cursor.x && r.top == cursor.y;
+                break;
+            }
+            case 2: {  // the sort menu is open
+                sort_at = {40, 10};
+                ClientToScreen(ArchiveList, &sort_at);
+                RECT r;
+                GetWindowRect(WindowFromPoint({sort_at.x + 3, sort_at.y + 3}), &r);
+                sort_menu_at_point = ClassAt({sort_at.x + 3, sort_at.y + 3}) == "Win16PopupMenu" &&
+                                     r.left == sort_at.x && r.top == sort_at.y;
+                break;
+            }
+        }
+    };
+    EXPECT_EQ(
+        Run("probe\nclick 200 70 right\nprobe\nkey ESCAPE\nkey S\nprobe\nkey ESCAPE\nrow 1\nkey RETURN\n"
+            "key ctrl+RETURN\n"),
+        0)
+        << Trace();
+    EXPECT_TRUE(captured) << "WM_BEGINDRAG captures the mouse for the list";
+    EXPECT_TRUE(menu_at_cursor) << "a right click on the list opens the Command menu at the cursor";
+    EXPECT_TRUE(sort_menu_at_point) << "the sort menu opens at (40, 10) of the list";
+    EXPECT_EQ(TraceLines("menu Extract | All extract | Rename [grey] | - | View | eXec | - | Delete"), 1)
+        << Trace();
+    const auto views = std::count(Commands.begin(), Commands.end(), std::pair<UINT, UINT>{60, LBN_DBLCLK});
+    EXPECT_EQ(views, 1) << "Enter views; Ctrl+Enter does nothing";
+    EXPECT_EQ(Boxes.size(), 0u);
+}
+
+TEST_F(UiTest, AnOpenDialogKeepsTheMainWindowFromInput) {
+    bool main_enabled = true;
+    Probe = [&] { main_enabled = IsWindowEnabled(MainWindow) != FALSE; };
+    EXPECT_EQ(Run("menu 500\nkey S\nkey A\nprobe\npush 2\nkey S\nkey ESCAPE\n"), 0) << Trace();
+    EXPECT_FALSE(main_enabled) << "the option dialog disables its owner";
+    EXPECT_EQ(TraceLines("menu Name sort [checked] | Size sort | Date sort | Ext sort | DIR sort | NO sort"),
+              1)
+        << "the S key opens the sort menu only once the dialog is closed\n"
+        << Trace();
+    EXPECT_EQ(Boxes.size(), 0u) << "the A key did not reach the main window";
 }

@@ -4,6 +4,8 @@
 #include "commdlg_error.h"
 #include "dialog_templates.h"
 #include "font_choices.h"
+#include "gdi/font_face.h"
+#include "dosfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,8 +119,24 @@ BOOL OnInitDialog(HWND dlg, FontDialog& d) {
     return (d.cf->Flags & CF_ENABLEHOOK) && d.cf->lpfnHook ? BOOL(hooked) : FALSE;
 }
 
+// A face fontconfig listed but cannot give now (its file went or is
+// damaged) is said so, and the dialog stays open for another choice.
+bool FaceOpens(HWND dlg, const FontDialog& d, const LOGFONT& lf) {
+    const FaceChoice* face = ChosenFace(dlg, d);
+    if (!face || face->bitmap || gdi::OutlineFaceOpens(lf)) return true;
+    std::string name_utf8, text;
+    Cp932ToUtf8(face->name, name_utf8);
+    Utf8ToCp932("フォント「" + name_utf8 + "」を開けません。\n別のフォントを選んでください。", text);
+    std::string caption;
+    Utf8ToCp932("フォントの指定", caption);
+    MessageBox(dlg, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dlg, FONT_FACE_COMBO));
+    return false;
+}
+
 void OnOk(HWND dlg, FontDialog& d) {
     LOGFONT lf = ChosenLogFont(dlg, d);
+    if (!FaceOpens(dlg, d, lf)) return;
     int points = ChosenPoints(dlg, d);
     if (d.cf->lpLogFont) *d.cf->lpLogFont = lf;
     d.cf->iPointSize = points * 10;

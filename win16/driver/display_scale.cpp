@@ -21,7 +21,8 @@ int DisplayScale(int screen_width, int screen_height) {
     char* end = nullptr;
     long n = strtol(value.c_str(), &end, 10);
     if (!end || *end || n < 1 || n > 4) {
-        fprintf(stderr, "zorvi: win16.ini [Display] Scale=%s is not auto or a whole number from 1 to 4; using 1\n",
+        fprintf(stderr,
+                "zorvi: win16.ini [Display] Scale=%s is not auto or a whole number from 1 to 4; using 1\n",
                 value.c_str());
         return 1;
     }

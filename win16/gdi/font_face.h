@@ -34,5 +34,8 @@ int TextWidth(const FontFace& face, const std::vector<Cp932Char>& chars);
 // FreeType face for a LOGFONT whose face name is not a system face; null when
 // fontconfig or FreeType cannot provide it.
 std::shared_ptr<const FontFace> MakeFreeTypeFace(const LOGFONT& lf);
+// True when fontconfig knows the face the LOGFONT names (that family, not a
+// substitute) and FreeType opens its file.
+bool OutlineFaceOpens(const LOGFONT& lf);
 
 }  // namespace win16::gdi

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <strings.h>
 #include <string>
 #include <tuple>
 
@@ -33,6 +34,7 @@ struct FontFile {
     std::string path;
     int index = 0;
     bool bold = false, italic = false;  // what the file itself is
+    std::vector<std::string> families;  // the names fontconfig gives its family
 };
 
 std::string FaceNameUtf8(const LOGFONT& lf) {
@@ -67,6 +69,9 @@ bool MatchFontFile(const LOGFONT& lf, FontFile& out) {
     if (!match) return false;
     FcChar8* file = nullptr;
     bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    FcChar8* matched = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matched) == FcResultMatch; ++i)
+        if (matched) out.families.push_back(reinterpret_cast<const char*>(matched));
     if (ok) {
         out.path = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
@@ -194,6 +199,15 @@ private:
 };
 
 }  // namespace
+
+bool OutlineFaceOpens(const LOGFONT& lf) {
+    FontFile file;
+    if (!MatchFontFile(lf, file)) return false;
+    const std::string family = FaceNameUtf8(lf);
+    bool same = false;
+    for (const std::string& name : file.families) same |= strcasecmp(name.c_str(), family.c_str()) == 0;
+    return same && MakeFreeTypeFace(lf) != nullptr;
+}
 
 std::shared_ptr<const FontFace> MakeFreeTypeFace(const LOGFONT& lf) {
     using Key = std::tuple<std::string, int, int, int, int>;

@@ -152,5 +152,28 @@ TEST_F(ScrollBarTest, AScrollBarControlTellsItsParentWithItsHandle) {
     EXPECT_EQ(GetCapture(), HWND(0));
 }
 
+TEST_F(ScrollBarTest, ComboBoxesShowOnlyTheirListsBar) {
+    for (DWORD kind : {DWORD(CBS_SIMPLE), DWORD(CBS_DROPDOWN), DWORD(CBS_DROPDOWNLIST)}) {
+        HWND combo = MakeControl("COMBOBOX", kind | WS_VSCROLL, 0, 80, 150, 120);
+        RECT outer;
+        GetWindowRect(combo, &outer);
+        EXPECT_EQ(Client(combo).right, outer.right - outer.left)
+            << kind << ": no bar on the combo box itself";
+        HWND list = GetDlgItem(combo, 1000);
+        ASSERT_TRUE(list);
+        RECT lr;
+        GetWindowRect(list, &lr);
+        const int list_inner = (lr.right - lr.left) - 2;
+        SendMessage(combo, CB_ADDSTRING, 0, LPARAM("one"));
+        EXPECT_EQ(Client(list).right, list_inner) << kind << ": no bar while every item fits";
+        for (int i = 0; i < 30; ++i)
+            SendMessage(combo, CB_ADDSTRING, 0, LPARAM(("item " + std::to_string(i)).c_str()));
+        if (kind == CBS_SIMPLE)
+            EXPECT_EQ(Client(list).right, list_inner - GetSystemMetrics(SM_CXVSCROLL))
+                << "one bar on the list";
+        DestroyWindow(combo);
+    }
+}
+
 }  // namespace
 }  // namespace controltest

@@ -2,6 +2,7 @@
 // cell widths of half- and full-width characters, glyph pixels, background
 // modes and the ETO_ options.
 #include "gdi_test_support.h"
+#include "font_face.h"
 
 #include <cstring>
 #include <string>
@@ -238,6 +239,42 @@ TEST_F(OutlineFonts, OtherFacesComeFromFontconfig) {
     EXPECT_LT(ink.left, ink.right);
     EXPECT_LE(ink.right, LOWORD(GetTextExtent(dc, "Hi", 2)) + 1);
     EXPECT_LE(ink.bottom, tm.tmHeight);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+// The font dialog asks before it accepts a face: fontconfig must have that
+// very family (not a substitute) and FreeType must open it.
+TEST_F(OutlineFonts, AFaceOpensOnlyWhenFontconfigHasThatFamily) {
+    auto lf_of = [](const char* face) {
+        LOGFONT lf{};
+        lf.lfHeight = -16;
+        strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        return lf;
+    };
+    EXPECT_TRUE(win16::gdi::OutlineFaceOpens(lf_of("DejaVu Sans")));
+    EXPECT_TRUE(win16::gdi::OutlineFaceOpens(lf_of("dejavu sans"))) << "names ignore letter case";
+    EXPECT_FALSE(win16::gdi::OutlineFaceOpens(lf_of("No Such Face Anywhere")));
+    EXPECT_FALSE(win16::gdi::OutlineFaceOpens(lf_of("")));
+}
+
+// A Japanese outline face (Unifont-JP comes with the unifont package) is
+// drawn through FreeType at the size asked: 24-pixel full-width characters,
+// where the bitmap system face would only double or stay at 16.
+TEST_F(OutlineFonts, AJapaneseFaceIsDrawnThroughFreeTypeAtAnySize) {
+    LOGFONT probe{};
+    strncpy(probe.lfFaceName, "Unifont-JP", LF_FACESIZE - 1);
+    probe.lfHeight = -24;
+    probe.lfCharSet = SHIFTJIS_CHARSET;
+    if (!win16::gdi::OutlineFaceOpens(probe)) GTEST_SKIP() << "fontconfig has no Unifont-JP (package unifont)";
+    HFONT font = MakeFont("Unifont-JP", -24, FW_NORMAL, SHIFTJIS_CHARSET);
+    SelectObject(dc, font);
+    const char kanji[] = "\x8A\xBF\x8E\x9A";  // 漢字
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, kanji, 4)), 48);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 0, 0, kanji, 4);
+    RECT ink = InkBounds();
+    EXPECT_GT(ink.right - ink.left, 32) << "wider than two 16-pixel bitmap cells";
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
 }

@@ -27,7 +27,8 @@ using namespace usertest;
 namespace {
 
 // The program's icon: 2x2, red and white over a black row.
-const std::vector<uint8_t> zorvi_icon = icontest::MakeIconFile(2, 2, {1, 15, 0, 0}, {false, false, false, true});
+const std::vector<uint8_t> zorvi_icon =
+    icontest::MakeIconFile(2, 2, {1, 15, 0, 0}, {false, false, false, true});
 const win16::IconTemplate icons[] = {{"zorvi", false, zorvi_icon.data(), zorvi_icon.size()}};
 const win16::ResourceTable icon_table{nullptr, 0, nullptr, 0, nullptr, 0, icons, 1};
 const bool icon_registered = (win16::RegisterResources(&icon_table), true);
@@ -211,11 +212,12 @@ TEST_F(X11Test, WindowsCarryTheProgramsIconAndTakeTheKeyboardWhenClicked) {
     int format;
     unsigned long n = 0, after;
     unsigned char* data = nullptr;
-    ASSERT_EQ(XGetWindowProperty(probe, xw, XInternAtom(probe, "_NET_WM_ICON", False), 0, 64, False, XA_CARDINAL,
-                                 &type, &format, &n, &after, &data),
+    ASSERT_EQ(XGetWindowProperty(probe, xw, XInternAtom(probe, "_NET_WM_ICON", False), 0, 64, False,
+                                 XA_CARDINAL, &type, &format, &n, &after, &data),
               Success);
     ASSERT_TRUE(data);
-    std::vector<unsigned long> icon(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + n);
+    std::vector<unsigned long> icon(reinterpret_cast<unsigned long*>(data),
+                                    reinterpret_cast<unsigned long*>(data) + n);
     XFree(data);
     ASSERT_EQ(icon.size(), 2u + 4u);
     EXPECT_EQ(icon[0], 2u);

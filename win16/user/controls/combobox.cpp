@@ -7,6 +7,7 @@
 // codes for the parent.
 #include "user/controls/control_class.h"
 #include "user/controls/control_paint.h"
+#include "user/user_internal.h"
 
 #include <algorithm>
 #include <string>
@@ -136,6 +137,8 @@ LRESULT combo_child_command(ComboState* s, WPARAM id, LPARAM lp) {
 // ---- creation ---------------------------------------------------------------------------------
 
 LRESULT combo_create(HWND wnd, const CREATESTRUCT* cs) {
+    // WS_VSCROLL is for the list inside: the combo box itself shows no bar.
+    if (Window* w = GetWnd(wnd)) w->scroll[SB_HORZ].hidden = w->scroll[SB_VERT].hidden = true;
     auto* s = new ComboState;
     s->self = wnd;
     SetControlState(wnd, s);

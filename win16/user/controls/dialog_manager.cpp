@@ -71,7 +71,7 @@ bool CreateDialogItems(HWND dlg, DialogState* s, const DialogTemplate& t, HINSTA
         RECT r = ToPixels(s, item.x, item.y, item.cx, item.cy);
         DWORD style = item.style | WS_CHILD;
         const char* text = item.text ? item.text : "";
-        if (std::string(item.cls) == "STATIC" && (style & 0x0F) == SS_ICON) text = "";
+        // An icon static keeps the icon's name as its text: that is what it draws.
         if ((style & 0x0F) == BS_DEFPUSHBUTTON && std::string(item.cls) == "BUTTON") s->default_id = item.id;
         HWND ctl = CreateWindowEx(item.exstyle, item.cls, text, style, r.left, r.top, r.right - r.left,
                                   r.bottom - r.top, dlg, HMENU(WORD(item.id)), inst, nullptr);
