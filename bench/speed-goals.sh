@@ -80,7 +80,7 @@ echo "3. 20 MiB random: -lh5- $r5 s, -lh0- $r0 s: $(ratio "$r5" "$r0")x (goal <=
 
 # ---- 4. memory per entry -----------------------------------------------------------
 mkdir -p "$WORK/few"
-(cd "$CORPUS" && find small -type f | sort | head -2000 | cpio -pdm --quiet "$WORK/few")
+(cd "$CORPUS" && find small -type f | sort | sed -n 1,2000p | tar -cf - -T -) | tar -C "$WORK/few" -xf -
 PREP() { rm -f "$WORK/mem.lzh"; }
 PREP=PREP
 best_of_3 -- "$LHA" a -lh5 "$WORK/mem.lzh" "$CORPUS/" small

@@ -23,3 +23,16 @@ foreach(family static_huffman adaptive larc pmarc stored)
   target_compile_options(fuzz_decode_${family} PRIVATE ${LHA_FUZZ_FLAGS})
   target_link_options(fuzz_decode_${family} PRIVATE ${LHA_FUZZ_FLAGS})
 endforeach()
+
+# The engine above the decoders: names, links, extraction, encoders, the
+# archive writer and the command line.
+add_library(lha_fuzz_engine_drivers STATIC ${CMAKE_CURRENT_LIST_DIR}/engine_drivers.cpp)
+target_link_libraries(lha_fuzz_engine_drivers PUBLIC lha_command win16)
+target_include_directories(lha_fuzz_engine_drivers PUBLIC ${PROJECT_SOURCE_DIR}/lha)
+foreach(part stored_names link_policy extractor encoders archive_writer command_line)
+  add_executable(fuzz_${part} ${CMAKE_CURRENT_LIST_DIR}/engine_fuzzer.cpp)
+  target_link_libraries(fuzz_${part} PRIVATE lha_fuzz_engine_drivers)
+  target_compile_definitions(fuzz_${part} PRIVATE LHA_FUZZ_ENGINE="${part}")
+  target_compile_options(fuzz_${part} PRIVATE ${LHA_FUZZ_FLAGS})
+  target_link_options(fuzz_${part} PRIVATE ${LHA_FUZZ_FLAGS})
+endforeach()

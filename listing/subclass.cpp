@@ -1,8 +1,9 @@
 // The subclass procedure in front of ArchiveList: a right click opens the
 // Command menu through the main window, Enter views the entry at the caret
 // (Ctrl+Enter does nothing, and its character is dropped), files dropped on
-// the list go to the main window, and a press on the selection can become a
-// drag of the selected rows out of the list.
+// the list (it has WS_EX_ACCEPTFILES) are handed to the main window, whose
+// WNDPROC is the one place that handles WM_DROPFILES, and a press on the
+// selection can become a drag of the selected rows out of the list.
 #include "app/shell.h"
 #include "listing/listing.h"
 
@@ -68,6 +69,8 @@ static LRESULT OnPressCheck(HWND wnd, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK LISTBOX(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+        case WM_DROPFILES:
+            return SendMessage(MainWindow, WM_DROPFILES, wp, lp);
         case WM_RBUTTONDOWN:
             return SendMessage(MainWindow, WM_RBUTTONDOWN, wp, lp);
         case WM_KEYDOWN:
@@ -89,9 +92,6 @@ LRESULT CALLBACK LISTBOX(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case PRESS_CHECK_MESSAGE:
             return OnPressCheck(wnd, wp, lp);
-        case WM_DROPFILES:
-            // The list accepts dropped files for the main window, which handles them.
-            return SendMessage(MainWindow, WM_DROPFILES, wp, lp);
     }
     return PassOn(wnd, msg, wp, lp);
 }

@@ -205,6 +205,15 @@ int ActOnEntries(UINT id, int count, const int* rows, const char* dest) {
             ReportRow(rows[i]);
             continue;
         }
+        // The engine reads "*" and "?" in a name as wildcards (the listing
+        // also shows control bytes as "?"): deleting such a name could
+        // delete other entries too, so it is refused.
+        if (id == ID_DELETE && strpbrk(name, "*?") != nullptr) {
+            char text[LINE_BYTES + 60];
+            FormatText(text, sizeof text, MSG_WILDCARD_NAME, name);
+            ShowMessage(MainWindow, text, MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
         if (response) {
             fprintf(ResponseStream, "%s\n", name);
         } else {

@@ -61,6 +61,35 @@ LRESULT OnDropFiles(HWND wnd, HDROP drop);
 // 622, 624, 510: view, launch, the free-command dialog.
 LRESULT RunProgramCommand(HWND wnd, UINT id);
 
+// ---- opening, adding and dropping ----------------------------------------------
+constexpr int OPEN_MODE = 0;
+constexpr int ADD_MODE = 1;
+// Set while a drop asks for an archive: the open dialog then offers the name
+// proposed in ScratchLine at the top of its file list.
+extern short ProposeArchiveName;
+int ChooseArchiveFile(int mode);
+UINT CALLBACK ADDOPEN(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+bool EnsureArchive();
+// The archive at path (upper-cased) becomes the one shown: the temporary
+// files of the old one go and the title follows. False, with a message,
+// when the path does not fit.
+bool ShowArchive(const char* path, int keep_destination);
+// Announces the directory of changed and, when files were moved, that of
+// source_path too.
+void AnnounceChange(const char* changed, bool moved, const char* source_path);
+void AddChosenFiles();
+// Formats a command line into ScratchLine and sends it with the report flag
+// on. A line that does not fit is refused with the too-long message
+// (result 99), never sent cut.
+int SendCommand(char* output, DWORD size, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+// True when the last SendCommand sent nothing because the move question was
+// answered Cancel.
+extern bool CommandCancelled;
+
+// ---- viewing and launching --------------------------------------------------------
+int ReportLaunchError(HWND owner, UINT code, const char* text);
+BOOL CALLBACK EXECPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+
 // A command whose operation is not built yet says so in a message box, so it
 // never passes for a command that did its work.
 LRESULT ReportNotBuilt(HWND wnd, UINT id);

@@ -2,8 +2,12 @@
 
 #include "../common/memory_stream.h"
 #include "file_io.h"
+#include "name_encoding.h"
+#include "temp_name.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <cstring>
 #include <vector>
 
@@ -29,18 +33,47 @@ ArchiveReader::~ArchiveReader() {
     if (fd_ >= 0) Io().Close(fd_);
 }
 
-Status ArchiveReader::Open(const std::string& host_path) {
-    fd_ = Io().OpenRead(host_path);
-    if (fd_ < 0) return errno == ENOENT || errno == ENOTDIR ? Status::NotFound : Status::Io;
+Status ArchiveReader::Open(const std::string& host_path, bool allow_stream) {
     struct stat st;
-    if (!Io().Stat(fd_, &st)) return Status::Io;
-    if (S_ISDIR(st.st_mode)) return Status::NotFound;
+    // Look before opening: opening a pipe waits for its writer, and a device
+    // may never end.
+    if (!Io().StatPath(host_path, &st))
+        return errno == ENOENT || errno == ENOTDIR ? Status::NotFound : IoStatus(errno);
+    file_type_ = st.st_mode & S_IFMT;
+    bool stream = S_ISFIFO(st.st_mode);
+    if (!S_ISREG(st.st_mode) && !(stream && allow_stream)) return Status::NotAFile;
+    fd_ = Io().OpenRead(host_path);
+    if (fd_ < 0) return errno == ENOENT || errno == ENOTDIR ? Status::NotFound : IoStatus(errno);
+    if (stream) LHA_TRY(SpoolStream());
+    if (!Io().Stat(fd_, &st)) return IoStatus(errno);
+    if (!S_ISREG(st.st_mode)) return Status::NotAFile;
     file_size_ = static_cast<uint64_t>(st.st_size);
     archive_end_ = file_size_;
     file_mtime_ = st.st_mtime;
     file_mode_ = st.st_mode & 07777;
     source_ = std::make_unique<BlockSource>(fd_);
     return FindStart();
+}
+
+Status ArchiveReader::SpoolStream() {
+    const char* tmp = std::getenv("TMPDIR");
+    FdCloser dir(Io().OpenDir(AT_FDCWD, tmp && *tmp ? tmp : "/tmp", false));
+    if (dir.get() < 0) return IoStatus(errno);
+    std::string name;
+    FdCloser spool(CreateTempFile(dir.get(), 0600, &name));
+    if (spool.get() < 0) return IoStatus(errno);
+    // Unnamed at once: nothing is left behind, however the command ends.
+    if (!Io().RemoveAt(dir.get(), name, false)) return IoStatus(errno);
+    std::vector<uint8_t> buf(kBlockBytes);
+    for (;;) {
+        long got = Io().Read(fd_, buf.data(), buf.size());
+        if (got < 0) return IoStatus(errno);
+        if (got == 0) break;
+        if (!Io().Write(spool.get(), buf.data(), static_cast<size_t>(got))) return IoStatus(errno);
+    }
+    Io().Close(fd_);
+    fd_ = spool.release();
+    return Status::Ok;
 }
 
 Status ArchiveReader::FindStart() {
@@ -90,6 +123,7 @@ Status ArchiveReader::NextItem(uint64_t* at, ArchiveItem* item, bool* end) {
     source_->Seek(*at);
     LHA_TRY(ReadHeader(*source_, &item->entry, end));
     if (*end) return Status::Ok;
+    RecogniseUtf8Name(&item->entry);
     item->header_offset = *at;
     item->data_offset = source_->Position();
     item->truncated =

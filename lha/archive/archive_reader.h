@@ -7,6 +7,8 @@
 #include "../header/header.h"
 #include "block_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,9 +36,12 @@ public:
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-    // NotFound when the file is missing, Io when it cannot be read,
-    // BadHeader when no archive is found in it.
-    Status Open(const std::string& host_path);
+    // NotFound when the file is missing, Io (or its cause) when it cannot be
+    // read, BadHeader when no archive is found in it. A pipe is read to its
+    // end into an unnamed temporary file first when streams are allowed;
+    // otherwise it, a directory or a device gives NotAFile (file_type() says
+    // which).
+    Status Open(const std::string& host_path, bool allow_stream = true);
     // Reads every header. On a damaged header the entries before it are kept
     // in items() and the damage is returned.
     Status ReadEntries();
@@ -64,11 +69,14 @@ public:
     uint64_t file_size() const { return file_size_; }
     int64_t file_mtime() const { return file_mtime_; }
     mode_t file_mode() const { return file_mode_; }
+    mode_t file_type() const { return file_type_; }  // S_IFREG, S_IFDIR, S_IFIFO, ...
     uint64_t archive_start() const { return start_; }
     bool empty_file() const { return file_size_ == 0; }
 
 private:
     Status FindStart();
+    // Replaces fd_ (a pipe) with an unnamed temporary file holding all it gives.
+    Status SpoolStream();
     // Reads the header at *at into *item and moves *at past its data.
     Status NextItem(uint64_t* at, ArchiveItem* item, bool* end);
     int fd_ = -1;
@@ -76,6 +84,7 @@ private:
     uint64_t archive_end_ = 0;
     int64_t file_mtime_ = 0;
     mode_t file_mode_ = 0644;
+    mode_t file_type_ = S_IFREG;
     uint64_t start_ = 0;
     std::unique_ptr<BlockSource> source_;
     std::unique_ptr<Source> data_;

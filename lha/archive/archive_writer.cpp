@@ -39,6 +39,22 @@ bool CopyAcross(int from_fd, const std::string& target, mode_t mode) {
     return ok;
 }
 
+// The file a path names in the end, symbolic links followed (a relative
+// target from the link's directory): a new archive replaces the file a link
+// points at, never the link. A path whose links do not resolve stays as given.
+std::string FinalTarget(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        std::string target;
+        if (!Io().StatAt(AT_FDCWD, p, &st) || !S_ISLNK(st.st_mode) || !Io().ReadLink(p, &target) ||
+            target.empty())
+            return p;
+        p = target[0] == '/' ? target : HostDirOf(p) + "/" + target;
+    }
+    return path;
+}
+
 }  // namespace
 
 std::string HostDirOf(const std::string& path) {
@@ -58,15 +74,15 @@ Status ArchiveWriter::Fail(Status s) {
 }
 
 Status ArchiveWriter::Begin(const std::string& target, const std::string& work_dir, mode_t mode) {
-    target_ = target;
+    target_ = FinalTarget(target);
     mode_ = mode;
-    std::string dir = work_dir.empty() ? HostDirOf(target) : work_dir;
+    std::string dir = work_dir.empty() ? HostDirOf(target_) : work_dir;
     temp_dir_fd_ = Io().OpenDir(AT_FDCWD, dir, false);
     if (temp_dir_fd_ < 0 && !work_dir.empty())
-        temp_dir_fd_ = Io().OpenDir(AT_FDCWD, HostDirOf(target), false);
-    if (temp_dir_fd_ < 0) return Status::Io;
+        temp_dir_fd_ = Io().OpenDir(AT_FDCWD, HostDirOf(target_), false);
+    if (temp_dir_fd_ < 0) return IoStatus(errno);
     ReapStaleTemps(temp_dir_fd_);
-    if (!temp_.Create(temp_dir_fd_, 0600)) return Fail(Status::Io);
+    if (!temp_.Create(temp_dir_fd_, 0600)) return Fail(IoStatus(errno));
     fd_ = temp_.fd();
     sink_ = std::make_unique<BlockSink>(fd_);
     return Status::Ok;
@@ -118,7 +134,9 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e) {
     }
     if (result.packed >= result.original && std::memcmp(e->method, "-lh0-", 5) != 0) {
         // Not smaller: store the data instead.
-        if (!sink_->Flush() || !Io().Truncate(fd_, data_at) || !Io().Seek(fd_, data_at)) return Status::Io;
+        if (!sink_->Flush()) return Status::Io;
+        if (!Io().Truncate(fd_, data_at) || !Io().Seek(fd_, data_at))
+            return write_errno_ = errno, IoStatus(errno);
         sink_ = std::make_unique<BlockSink>(fd_, data_at);
         std::memcpy(e->method, "-lh0-", 6);
         BlockSource in(source_fd);
@@ -133,7 +151,8 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e) {
     LHA_TRY(WriteHeader(header, *e));
     if (header.bytes.size() != reserved) return Status::Unsupported;
     if (!sink_->Flush()) return Status::Io;
-    if (!Io().WriteAt(fd_, header.bytes.data(), header.bytes.size(), header_at)) return Status::Io;
+    if (!Io().WriteAt(fd_, header.bytes.data(), header.bytes.size(), header_at))
+        return write_errno_ = errno, IoStatus(errno);
     return Status::Ok;
 }
 
@@ -144,11 +163,13 @@ Status ArchiveWriter::WriteEndMarker() {
 
 Status ArchiveWriter::Commit() {
     if (fd_ < 0) return Status::Io;
-    if (!sink_->Flush()) return Fail(Status::Io);
-    if (!Io().SetMode(fd_, mode_)) return Fail(Status::Io);
-    if (!Io().Sync(fd_)) return Fail(Status::Io);
+    if (!sink_->Flush()) return Fail(IoStatus(sink_->error()));
+    if (!Io().SetMode(fd_, mode_)) return Fail(IoStatus(errno));
+    if (!Io().Sync(fd_)) return Fail(IoStatus(errno));
     if (!temp_.PublishAt(AT_FDCWD, target_)) {
-        if (errno != EXDEV || !CopyAcross(fd_, target_, mode_)) return Fail(Status::Io);
+        int error = errno;
+        if (error != EXDEV) return Fail(IoStatus(error));
+        if (!CopyAcross(fd_, target_, mode_)) return Fail(IoStatus(errno));
     }
     // Synced before it was put in place: a close error cannot lose the data.
     fd_ = -1;
@@ -159,7 +180,13 @@ Status ArchiveWriter::Commit() {
     return Status::Ok;
 }
 
+Status ArchiveWriter::WriteFailure() const {
+    if (sink_ && sink_->Failed()) return IoStatus(sink_->error());
+    return write_errno_ ? IoStatus(write_errno_) : Status::Ok;
+}
+
 void ArchiveWriter::Abort() {
+    if (sink_ && sink_->Failed() && write_errno_ == 0) write_errno_ = sink_->error();
     sink_.reset();
     temp_.Discard();
     fd_ = -1;

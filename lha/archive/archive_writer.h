@@ -50,6 +50,9 @@ public:
     Status Commit();
     // Drops the temporary file.
     void Abort();
+    // Why writing the new archive failed (Ok when no write failed): a read
+    // of a file being added that fails leaves this Ok.
+    Status WriteFailure() const;
 
 private:
     Status Fail(Status s);
@@ -59,6 +62,7 @@ private:
     int fd_ = -1;  // temp_'s descriptor while it is being written
     mode_t mode_ = 0644;
     std::unique_ptr<BlockSink> sink_;
+    int write_errno_ = 0;
 };
 
 // The directory part of a host path ("." when it has none).

@@ -4,6 +4,7 @@
 #include "progress.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -14,6 +15,13 @@ namespace {
 ProgressHook* progress_hook = nullptr;
 thread_local bool defer_progress = false;
 std::atomic<uint64_t> deferred_bytes{0};
+// Set when the hook answered that the work is to stop (the user cancelled);
+// worker threads see it on their next block.
+std::atomic<bool> stop_requested{false};
+
+void Forward(uint64_t bytes) {
+    if (progress_hook && !progress_hook->Block(bytes)) stop_requested.store(true, std::memory_order_relaxed);
+}
 
 // Blocks are reused: a fresh 256 KiB allocation per file would be mapped and
 // faulted in anew for every entry of an archive of small files.
@@ -26,12 +34,12 @@ constexpr size_t kFreeBlocksKept = 16;
 
 }  // namespace
 
-void ReportBlock(uint64_t bytes) {
-    if (defer_progress) {
+bool ReportBlock(uint64_t bytes) {
+    if (defer_progress)
         deferred_bytes.fetch_add(bytes, std::memory_order_relaxed);
-        return;
-    }
-    if (progress_hook) progress_hook->Block(bytes);
+    else
+        Forward(bytes);
+    return !stop_requested.load(std::memory_order_relaxed);
 }
 
 void DeferProgressOnThisThread() {
@@ -40,7 +48,7 @@ void DeferProgressOnThisThread() {
 
 void ReportDeferredProgress() {
     const uint64_t bytes = deferred_bytes.exchange(0, std::memory_order_relaxed);
-    if (bytes > 0 && progress_hook) progress_hook->Block(bytes);
+    if (bytes > 0) Forward(bytes);
 }
 
 std::unique_ptr<uint8_t[]> AcquireBlock() {
@@ -67,6 +75,7 @@ ProgressHook* CurrentProgress() {
 }
 void SetProgress(ProgressHook* hook) {
     progress_hook = hook;
+    stop_requested.store(false, std::memory_order_relaxed);
 }
 
 BlockSource::BlockSource(int fd, uint64_t position)
@@ -99,8 +108,7 @@ bool BlockSource::Fill() {
     begin_ = 0;
     end_ = static_cast<size_t>(got);
     fd_position_ += static_cast<uint64_t>(got);
-    if (got > 0) ReportBlock(static_cast<uint64_t>(got));
-    return true;
+    return got == 0 || ReportBlock(static_cast<uint64_t>(got));
 }
 
 long BlockSource::read(uint8_t* buf, size_t n) {
@@ -118,7 +126,7 @@ long BlockSource::read(uint8_t* buf, size_t n) {
             fd_position_ += static_cast<uint64_t>(got);
             position_ += static_cast<uint64_t>(got);
             begin_ = end_ = 0;
-            if (got > 0) ReportBlock(static_cast<uint64_t>(got));
+            if (got > 0 && !ReportBlock(static_cast<uint64_t>(got))) return failed_ = true, -1;
             return got;
         }
         if (!Fill()) return failed_ = true, -1;
@@ -137,11 +145,23 @@ BlockSink::~BlockSink() {
     ReleaseBlock(std::move(buf_));
 }
 
+bool BlockSink::Failure() {
+    error_ = errno;
+    failed_ = true;
+    return false;
+}
+
+// The user stopped the work: fails like a write error, named as such.
+bool BlockSink::Cancelled() {
+    errno = ECANCELED;
+    return Failure();
+}
+
 bool BlockSink::Flush() {
     if (failed_) return false;
     if (used_ == 0) return true;
-    if (!Io().Write(fd_, buf_.get(), used_)) return failed_ = true, false;
-    ReportBlock(used_);
+    if (!Io().Write(fd_, buf_.get(), used_)) return Failure();
+    if (!ReportBlock(used_)) return Cancelled();
     used_ = 0;
     return true;
 }
@@ -151,8 +171,8 @@ bool BlockSink::write(const uint8_t* buf, size_t n) {
     if (used_ + n > kBlockBytes) {
         if (!Flush()) return false;
         if (n >= kBlockBytes) {
-            if (!Io().Write(fd_, buf, n)) return failed_ = true, false;
-            ReportBlock(n);
+            if (!Io().Write(fd_, buf, n)) return Failure();
+            if (!ReportBlock(n)) return Cancelled();
             position_ += n;
             return true;
         }

@@ -44,13 +44,19 @@ public:
     bool write(const uint8_t* buf, size_t n) override;
     bool Flush();
     uint64_t Position() const { return position_; }
+    // After a failed write: true, and the errno of that write.
+    bool Failed() const { return failed_; }
+    int error() const { return error_; }
 
 private:
+    bool Cancelled();
+    bool Failure();
     int fd_;
     std::unique_ptr<uint8_t[]> buf_;
     size_t used_ = 0;
     uint64_t position_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 }  // namespace lha

@@ -6,6 +6,7 @@
 #include "incompressible.h"
 #include "progress.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace lha {
@@ -21,12 +22,12 @@ PackedFile CompressFile(const std::string& host_path, const Entry& e) {
     {
         FdCloser in(Io().OpenRead(host_path));
         if (in.get() < 0) {
-            out.status = Status::Io;
+            out.status = IoStatus(errno);
             return out;
         }
         struct stat st;
         if (!Io().Stat(in.get(), &st)) {
-            out.status = Status::Io;
+            out.status = IoStatus(errno);
             return out;
         }
         // Read to the end, whatever the size said: the file may have grown.
@@ -36,12 +37,15 @@ PackedFile CompressFile(const std::string& host_path, const Entry& e) {
             if (have == original.size()) original.resize(original.size() * 2);
             long got = Io().Read(in.get(), original.data() + have, original.size() - have);
             if (got < 0) {
-                out.status = Status::Io;
+                out.status = IoStatus(errno);
                 return out;
             }
             if (got == 0) break;
             have += static_cast<size_t>(got);
-            ReportBlock(static_cast<uint64_t>(got));
+            if (!ReportBlock(static_cast<uint64_t>(got))) {
+                out.status = Status::Cancelled;
+                return out;
+            }
         }
         original.resize(have);
     }

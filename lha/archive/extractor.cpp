@@ -3,6 +3,7 @@
 #include "../common/memory_stream.h"
 #include "../decode/decode.h"
 #include "file_io.h"
+#include "macbinary.h"
 #include "local_time.h"
 #include "temp_name.h"
 
@@ -108,9 +109,10 @@ Status WriteEntryData(Source& packed, const Entry& e, int dir_fd, const std::str
     Status s = Status::Ok;
     {
         BlockSink sink(fd);
+        MacBinaryStrip file(e, sink);
         uint16_t crc = 0;
-        s = DecodeEntry(e.method, packed, e.packed, sink, e.original, &crc);
-        if (s == Status::Ok && !sink.Flush()) s = Status::Io;
+        s = DecodeEntry(e.method, packed, e.packed, file, e.original, &crc);
+        if (s == Status::Ok && (!file.Finish() || !sink.Flush())) s = Status::Io;
         if (s == Status::Ok && e.has_crc && crc != e.crc) s = Status::Crc;
     }
     const bool chmod_needed = opts.attributes && ((mode | 0600) & ProcessUmask() || !(mode & 0200));

@@ -106,6 +106,18 @@ bool FileIo::Stat(int fd, struct stat* st) {
     return ::fstat(fd, st) == 0;
 }
 
+bool FileIo::StatPath(const std::string& path, struct stat* st) {
+    return ::stat(path.c_str(), st) == 0;
+}
+
+bool FileIo::ReadLink(const std::string& path, std::string* target) {
+    char buf[4096];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+    if (n < 0 || static_cast<size_t>(n) == sizeof buf) return false;
+    target->assign(buf, static_cast<size_t>(n));
+    return true;
+}
+
 bool FileIo::StatAt(int dir_fd, const std::string& name, struct stat* st) {
     return ::fstatat(dir_fd, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
 }

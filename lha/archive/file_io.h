@@ -39,6 +39,10 @@ public:
     virtual bool Close(int fd);
 
     virtual bool Stat(int fd, struct stat* st);
+    // stat of a path, following links to what it names in the end.
+    virtual bool StatPath(const std::string& path, struct stat* st);
+    // The target of the symbolic link at path.
+    virtual bool ReadLink(const std::string& path, std::string* target);
     // lstat of a name in a directory (never follows the last component).
     virtual bool StatAt(int dir_fd, const std::string& name, struct stat* st);
     virtual bool MakeDir(int dir_fd, const std::string& name, mode_t mode);

@@ -10,16 +10,19 @@ namespace lha {
 class ProgressHook {
 public:
     virtual ~ProgressHook() = default;
-    // bytes: how many bytes the block moved.
-    virtual void Block(uint64_t bytes) = 0;
+    // bytes: how many bytes the block moved. False when the user cancelled:
+    // the file being read or written then fails, as on an I/O error, and the
+    // layer above cleans up as after one.
+    virtual bool Block(uint64_t bytes) = 0;
 };
 
 // The hook in use, or nullptr for none.
 ProgressHook* CurrentProgress();
 void SetProgress(ProgressHook* hook);
 
-// Reports a block to the hook; on a worker thread only counts it.
-void ReportBlock(uint64_t bytes);
+// Reports a block to the hook; on a worker thread only counts it. False once
+// the hook has asked to stop: the caller fails as on an I/O error.
+bool ReportBlock(uint64_t bytes);
 // Makes this (worker) thread count its blocks instead of calling the hook.
 void DeferProgressOnThisThread();
 // Hands the blocks the workers counted to the hook (the command's thread).

@@ -32,8 +32,13 @@ bool CliHost::AskNewName(const std::string& name, std::string* new_name) {
     return true;
 }
 
+// The self-contained front part beside this program, else this program
+// itself (which then needs the platform library where it is run).
 std::string CliHost::SelfExtractorStub() {
-    return OwnExecutable();
+    std::string self = OwnExecutable();
+    size_t slash = self.find_last_of('/');
+    std::string sfx = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/zorvi-sfx";
+    return ::access(sfx.c_str(), X_OK) == 0 ? sfx : self;
 }
 
 std::string OwnExecutable() {

@@ -5,6 +5,7 @@
 // program carries an archive at its end (a self-extracting archive made by
 // the s command), it extracts that archive instead.
 #include "cli_host.h"
+#include "command/command_line.h"
 #include "command/engine.h"
 #include "command/messages.h"
 #include "sfx_run.h"
@@ -21,11 +22,6 @@ namespace {
 // Room for the listing of several hundred thousand entries; pages never
 // written are never touched.
 constexpr uint32_t kOutputBytes = 64u * 1024 * 1024;
-
-std::string Quoted(const std::string& arg) {
-    if (arg.find_first_of(" \t") == std::string::npos && !arg.empty()) return arg;
-    return "\"" + arg + "\"";
-}
 
 // Prints code page 932 text as UTF-8. Lines of plain ASCII (most of a
 // listing) are written as they are; only the others go through the converter.
@@ -62,7 +58,7 @@ int main(int argc, char** argv) {
         std::string cp932;
         Utf8ToCp932(argv[i], cp932);
         if (i > 1) line += ' ';
-        line += Quoted(cp932);
+        line += lha::QuoteToken(cp932);
     }
     std::unique_ptr<char[]> out(new char[kOutputBytes]);
     int result = lha::RunEngine(line.c_str(), out.get(), kOutputBytes, host);

@@ -20,6 +20,10 @@ int ResultOf(Status s) {
         case Status::Unsupported:
             return kResultDamaged;
         case Status::Io:
+        case Status::NotAFile:
+        case Status::NoSpace:
+        case Status::ReadOnly:
+        case Status::Denied:
             return kResultIo;
         case Status::NotFound:
             return kResultNotFound;
@@ -33,17 +37,36 @@ int ResultOf(Status s) {
     return kResultIo;
 }
 
-Status OpenArchive(CommandContext& ctx, ArchiveReader& reader) {
-    Status s = reader.Open(ctx.archive_host);
-    if (s == Status::NotFound) {
-        ctx.Say(MsgArchiveNotFound(ctx.cl.archive));
-        ctx.Note(kResultNotFound);
-        return s;
+bool ReadsArchiveOnly(char command) {
+    return command == 'l' || command == 'e' || command == 'x' || command == 't';
+}
+
+Status OpenArchiveFile(CommandContext& ctx, ArchiveReader& reader) {
+    return reader.Open(ctx.archive_host, ReadsArchiveOnly(ctx.cl.command));
+}
+
+std::string ArchiveProblem(CommandContext& ctx, const ArchiveReader& reader, Status s) {
+    const std::string& a = ctx.cl.archive;
+    switch (s) {
+        case Status::NotFound:
+            return MsgArchiveNotFound(a);
+        case Status::NotAFile:
+            return MsgArchiveNotAFile(a, reader.file_type(), ReadsArchiveOnly(ctx.cl.command));
+        case Status::Io:
+        case Status::NoSpace:
+        case Status::ReadOnly:
+        case Status::Denied:
+            return MsgArchiveUnreadable(a, s);
+        default:
+            return MsgArchiveDamaged(a, s);
     }
+}
+
+Status OpenArchive(CommandContext& ctx, ArchiveReader& reader) {
+    Status s = OpenArchiveFile(ctx, reader);
     if (s == Status::Ok) s = reader.ReadEntries();
     if (s != Status::Ok) {
-        ctx.Say(s == Status::Io ? MsgArchiveUnreadable(ctx.cl.archive, s)
-                                : MsgArchiveDamaged(ctx.cl.archive, s));
+        ctx.Say(ArchiveProblem(ctx, reader, s));
         ctx.Note(ResultOf(s));
     }
     return s;
@@ -58,13 +81,17 @@ Selection SelectNamedEntries(CommandContext& ctx, const ArchiveReader& reader) {
     return sel;
 }
 
-Status FinishArchive(CommandContext& ctx, ArchiveWriter& writer, Status s) {
+Status FinishArchive(CommandContext& ctx, ArchiveWriter& writer, Status s, bool told) {
     if (s == Status::Ok) s = writer.WriteEndMarker();
     if (s == Status::Ok) s = writer.Commit();
-    if (s != Status::Ok) {
-        writer.Abort();
-        ctx.Say(MsgArchiveWriteFailed(ctx.cl.archive, s));
-    }
+    if (s == Status::Ok) return s;
+    Status write = writer.WriteFailure();
+    if (write != Status::Ok) s = write;  // the real cause of a write that failed inside a copy or an encoder
+    writer.Abort();
+    if (told && write == Status::Ok)
+        ctx.Say(ctx.archive_existed ? MsgArchiveUnchanged(ctx.cl.archive) : MsgNoArchiveMade(ctx.cl.archive));
+    else
+        ctx.Say(MsgArchiveWriteFailed(ctx.cl.archive, s, ctx.archive_existed));
     return s;
 }
 

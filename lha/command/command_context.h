@@ -19,7 +19,8 @@ struct CommandContext {
     EngineHost& host;
     OutputText& out;
     int result = kResultOk;
-    std::string archive_host;  // the archive as a host path
+    std::string archive_host;     // the archive as a host path
+    bool archive_existed = true;  // false while a command makes a new archive
 
     void Say(const std::string& text) { out.Append(text); }
     void Note(int r) {
@@ -35,6 +36,12 @@ struct CommandContext {
 // The result that a status stands for.
 int ResultOf(Status s);
 
+// Commands that only read the archive, and so may read it from a pipe.
+bool ReadsArchiveOnly(char command);
+// Opens the command's archive (a pipe only for commands that read alone).
+Status OpenArchiveFile(CommandContext& ctx, ArchiveReader& reader);
+// What went wrong opening or reading the archive with status s, for people.
+std::string ArchiveProblem(CommandContext& ctx, const ArchiveReader& reader, Status s);
 // Opens the archive and reads its entries; says what went wrong. Returns
 // Ok, or the failure (the entries read before damage stay in the reader).
 Status OpenArchive(CommandContext& ctx, ArchiveReader& reader);
@@ -46,8 +53,10 @@ Selection SelectNamedEntries(CommandContext& ctx, const ArchiveReader& reader);
 class ArchiveWriter;
 // Ends a rewritten archive whose entries are written with status s: the end
 // marker, then the rename into place. On any failure the new file is removed
-// and the failure said; the caller notes the result. Returns the final status.
-Status FinishArchive(CommandContext& ctx, ArchiveWriter& writer, Status s);
+// and the failure said once, with what was kept (told: the caller has said
+// why already, unless a write failed); the caller notes the result. Returns
+// the final status.
+Status FinishArchive(CommandContext& ctx, ArchiveWriter& writer, Status s, bool told = false);
 
 // Commands.
 void ListCommand(CommandContext& ctx);

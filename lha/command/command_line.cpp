@@ -10,8 +10,12 @@ std::vector<std::string> Tokens(const std::string& line) {
     std::vector<std::string> out;
     std::string cur;
     bool in_token = false, quoted = false;
-    for (char c : line) {
-        if (c == '"') {
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+            cur += '"';  // "" inside quotes: one quote that is part of the name
+            ++i;
+        } else if (c == '"') {
             quoted = !quoted;
             in_token = true;
         } else if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
@@ -32,6 +36,13 @@ bool EndsWithSeparator(const std::string& s) {
 }
 
 }  // namespace
+
+std::string QuoteToken(const std::string& name) {
+    if (name.find_first_of(" \t\r\n\"") == std::string::npos && !name.empty()) return name;
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
 
 bool TakesDirectory(char command) {
     switch (command) {

@@ -33,7 +33,8 @@ struct CommandLine {
     std::string error;                        // why the line was not understood (empty when it was)
 };
 
-// Splits the line into tokens (spaces separate; "double quotes" group) and
+// Splits the line into tokens (spaces separate; "double quotes" group, and
+// inside them "" stands for one quote that belongs to the name) and
 // sorts them into command, switches, archive, directory and names. Response
 // files are not read here.
 CommandLine ParseCommandLine(const std::string& line);
@@ -44,6 +45,11 @@ std::string ApplySwitches(const std::string& group, Switches* sw);
 // The names in a response file's text: one per line, CR LF or LF, empty
 // lines skipped.
 std::vector<std::string> ResponseFileNames(const std::string& text);
+
+// One name as a token that ParseCommandLine reads back unchanged: quoted
+// when it is empty or holds a blank, a line break or a quote (each quote
+// doubled inside).
+std::string QuoteToken(const std::string& name);
 
 // Commands that take a destination or base directory token.
 bool TakesDirectory(char command);

@@ -20,9 +20,10 @@ namespace {
 class HostProgress : public ProgressHook {
 public:
     HostProgress(EngineHost& host, bool show) : host_(host), show_(show) {}
-    void Block(uint64_t bytes) override {
+    bool Block(uint64_t bytes) override {
         if (show_) host_.ProgressBlock(bytes);
         host_.Idle();
+        return !host_.Cancelled();
     }
 
 private:
@@ -137,6 +138,12 @@ int RunEngine(const char* command_line, char* out, uint32_t size, EngineHost& ho
         SetProgress(&progress);
         Dispatch(ctx);
         SetProgress(previous);
+        if (host.Cancelled()) {
+            // The file being written was dropped and an archive being
+            // changed keeps its old contents.
+            ctx.Say(MsgCancelled());
+            ctx.Note(kResultCancelled);
+        }
         return ctx.result;
     } catch (const std::bad_alloc&) {
         SetProgress(nullptr);

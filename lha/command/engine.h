@@ -49,6 +49,9 @@ public:
     // Called between blocks of work, even with -n (background mode uses it
     // to let the program's window repaint).
     virtual void Idle() {}
+    // True once the user has asked to stop (the progress window's Cancel):
+    // the command then ends at the next block, leaving nothing half done.
+    virtual bool Cancelled() { return false; }
     // Host path of the program that becomes the front of a self-extracting
     // archive; empty when there is none.
     virtual std::string SelfExtractorStub() = 0;

@@ -213,7 +213,7 @@ void Extraction::File(const ArchiveItem& item, const CleanPath& clean, const std
         ctx_.Note(ResultOf(s));
         return;
     }
-    std::string name = HostNameOf(clean.name);
+    const std::string& name = clean.name;
     std::string key;
     for (const std::string& d : dirs) key += d + '/';
     key += name;
@@ -243,8 +243,10 @@ void Extraction::File(const ArchiveItem& item, const CleanPath& clean, const std
 
 void Extraction::Link(const ArchiveItem& item, const CleanPath& clean, const std::vector<std::string>& dirs) {
     const std::string& shown = item.entry.path;
+    const std::string target = item.entry.utf8_link_target.empty() ? HostNameOf(item.entry.link_target)
+                                                                   : item.entry.utf8_link_target;
     // The link must stay inside where it really lands (with its directories).
-    if (!LinkStaysInside(dirs, item.entry.link_target)) {
+    if (!LinkStaysInside(dirs, target)) {
         Say(MsgUnsafeLink(shown, item.entry.link_target));
         ctx_.Note(kResultUnsafe);
         return;
@@ -257,9 +259,9 @@ void Extraction::Link(const ArchiveItem& item, const CleanPath& clean, const std
         return;
     }
     FdCloser closer(dir_fd);
-    std::string name = HostNameOf(clean.name);
+    const std::string& name = clean.name;
     if (!MayReplace(dir_fd, name, item.entry, shown)) return;
-    s = MakeEntryLink(dir_fd, name, HostNameOf(item.entry.link_target));
+    s = MakeEntryLink(dir_fd, name, target);
     if (s == Status::Ok) {
         Say(MsgMadeLink(shown, item.entry.link_target));
     } else {
@@ -270,13 +272,19 @@ void Extraction::Link(const ArchiveItem& item, const CleanPath& clean, const std
 
 bool Extraction::Item(const ArchiveItem& item) {
     const Entry& e = item.entry;
-    CleanPath clean = CleanStoredPath(e.path);
+    // Host names: a UTF-8 path as it is stored, a code page 932 one converted.
+    const bool utf8 = !e.utf8_path.empty();
+    CleanPath clean = CleanStoredPath(utf8 ? e.utf8_path : e.path);
     if (clean.unsafe) {
         Say(MsgUnsafeName(e.path));
         ctx_.Note(kResultUnsafe);
         return true;
     }
-    std::vector<std::string> dirs = keep_paths_ ? HostNamesOf(clean.dirs) : std::vector<std::string>{};
+    if (!utf8) {
+        clean.dirs = HostNamesOf(clean.dirs);
+        clean.name = HostNameOf(clean.name);
+    }
+    std::vector<std::string> dirs = keep_paths_ ? clean.dirs : std::vector<std::string>{};
     if (e.is_dir || clean.name.empty()) {
         if (!keep_paths_ || dirs.empty()) return true;  // flat extraction makes no directories
         int fd = -1;

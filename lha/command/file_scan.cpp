@@ -12,26 +12,6 @@ namespace lha {
 
 namespace {
 
-// Stored form of a directory part as written on the line: no drive, no
-// leading '/', no "." or ".." components; ends in '/' unless empty.
-std::string CleanPrefix(const std::string& given_dir) {
-    std::string d = given_dir;
-    if (d.size() >= 2 && d[1] == ':') d = d.substr(2);
-    std::string out, comp;
-    auto flush = [&] {
-        if (!comp.empty() && comp != "." && comp != "..") out += comp + "/";
-        comp.clear();
-    };
-    for (char c : d) {
-        if (c == '/')
-            flush();
-        else
-            comp += c;
-    }
-    flush();
-    return out;
-}
-
 std::string DirPart(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -69,11 +49,12 @@ private:
     void Add(const std::string& host, const std::string& stored, const struct stat& st);
     void Walk(const std::string& host_dir, const std::string& stored_dir);
     bool Matches(const std::string& host_dir, const std::string& pattern, const std::string& prefix);
+    std::string StoredPrefix(const std::string& given_raw) const;
 
     CommandContext& ctx_;
     const struct stat* archive_st_;
     std::vector<FileToAdd> files_;
-    std::set<std::string> seen_;  // folded stored names
+    std::set<std::string> seen_;  // stored names
 };
 
 void Scan::Add(const std::string& host, const std::string& stored, const struct stat& st) {
@@ -81,7 +62,9 @@ void Scan::Add(const std::string& host, const std::string& stored, const struct 
         ctx_.Say(MsgSkippedArchiveItself(stored));
         return;
     }
-    if (!seen_.insert(FoldUpper(stored)).second) return;
+    // A file named twice is stored once; names that differ only in case are
+    // distinct files on this system and are both stored.
+    if (!seen_.insert(stored).second) return;
     FileToAdd f;
     f.host_path = host;
     f.stored = stored;
@@ -127,6 +110,30 @@ bool Scan::Matches(const std::string& host_dir, const std::string& pattern, cons
     return any;
 }
 
+// The stored form of the directories in front of a name on the line, each
+// under its name on disk: the line may reach a directory by another spelling
+// (a DOS short alias, another letter case).
+std::string Scan::StoredPrefix(const std::string& given_raw) const {
+    std::string given = ForwardSlashes(given_raw), out;
+    size_t end = given.find_last_of('/');
+    if (end == std::string::npos) return "";
+    size_t pos = given.size() >= 2 && given[1] == ':' ? 2 : 0;
+    while (pos < end) {
+        size_t slash = given.find('/', pos);
+        std::string comp = given.substr(pos, slash - pos), host;
+        pos = slash + 1;
+        if (comp.empty() || comp == "." || comp == "..") continue;
+        struct stat st;
+        if (ctx_.host.ToHostPath(ctx_.cl.base_dir + given_raw.substr(0, slash), &host) &&
+            ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            while (host.size() > 1 && host.back() == '/') host.pop_back();
+            comp = StoredNameOf(LastPart(host));
+        }
+        out += comp + "/";
+    }
+    return out;
+}
+
 void Scan::Name(const std::string& given_raw) {
     std::string given = ForwardSlashes(given_raw);
     bool has_base = !ctx_.cl.base_dir.empty();
@@ -136,7 +143,7 @@ void Scan::Name(const std::string& given_raw) {
     while (host.size() > 1 && host.back() == '/') host.pop_back();
     if (!given.empty() && given.back() == '/') given.pop_back();
     // What is stored in front of the file's own name.
-    std::string prefix = (has_base || ctx_.cl.sw.keep_paths) ? CleanPrefix(DirPart(given)) : "";
+    std::string prefix = (has_base || ctx_.cl.sw.keep_paths) ? StoredPrefix(given_raw) : "";
     std::string last = LastPart(given);
     if (HasWildcard(last)) {
         std::string host_dir = DirPart(host);

@@ -2,6 +2,8 @@
 
 #include "../archive/stored_name.h"
 
+#include <sys/stat.h>
+
 namespace lha {
 
 namespace {
@@ -38,6 +40,14 @@ const char* Why(Status s) {
             return "command not understood";
         case Status::NotFound:
             return "not found";
+        case Status::NotAFile:
+            return "not a regular file";
+        case Status::NoSpace:
+            return "the disk is full";
+        case Status::ReadOnly:
+            return "the file system is read-only";
+        case Status::Denied:
+            return "permission denied";
     }
     return "error";
 }
@@ -53,14 +63,34 @@ std::string MsgNotInThisLibrary(const std::string& what) {
 std::string MsgArchiveNotFound(const std::string& a) {
     return "Archive not found: " + Shown(a) + "\n";
 }
+std::string MsgArchiveNotAFile(const std::string& a, unsigned file_type, bool reading) {
+    switch (file_type) {
+        case S_IFDIR:
+            return "The archive " + Shown(a) + " is a directory, not an archive file\n";
+        case S_IFCHR:
+        case S_IFBLK:
+            return "The archive " + Shown(a) + " is a device, not an archive file\n";
+        case S_IFIFO:
+            if (!reading)
+                return "The archive " + Shown(a) + " is a pipe: only a regular file can be changed\n";
+            break;
+        default:
+            break;
+    }
+    return "The archive " + Shown(a) + " is not a regular file\n";
+}
 std::string MsgArchiveUnreadable(const std::string& a, Status s) {
     return "Cannot read the archive " + Shown(a) + ": " + Why(s) + "\n";
 }
 std::string MsgArchiveDamaged(const std::string& a, Status s) {
     return "The archive " + Shown(a) + " is damaged: " + Why(s) + "\n";
 }
-std::string MsgArchiveWriteFailed(const std::string& a, Status s) {
-    return "Cannot write the new archive " + Shown(a) + ": " + Why(s) + "; the old one is unchanged\n";
+std::string MsgArchiveWriteFailed(const std::string& a, Status s, bool existed) {
+    if (!existed) return "Cannot write the archive " + Shown(a) + ": " + Why(s) + "; no archive was made\n";
+    return "Cannot write the new archive " + Shown(a) + ": " + Why(s) + "; the archive is kept unchanged\n";
+}
+std::string MsgNoArchiveMade(const std::string& a) {
+    return "No archive " + Shown(a) + " was made\n";
 }
 std::string MsgArchiveUnchanged(const std::string& a) {
     return "The archive " + Shown(a) + " is unchanged\n";
@@ -126,8 +156,8 @@ std::string MsgNotNewer(const std::string& n) {
 std::string MsgFileNotFound(const std::string& n) {
     return Shown(n) + " - not found\n";
 }
-std::string MsgFileUnreadable(const std::string& n) {
-    return Shown(n) + " - cannot be read\n";
+std::string MsgFileUnreadable(const std::string& n, Status s) {
+    return Shown(n) + " - cannot be read: " + Why(s) + "\n";
 }
 std::string MsgSkippedLinkOnDisk(const std::string& n) {
     return Shown(n) + " - skipped: symbolic link\n";

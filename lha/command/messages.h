@@ -11,9 +11,14 @@ namespace lha {
 std::string MsgBadCommand(const std::string& why);
 std::string MsgNotInThisLibrary(const std::string& what);
 std::string MsgArchiveNotFound(const std::string& archive);
+// The archive is a directory, device or pipe (file_type as st_mode & S_IFMT);
+// reading: the command would have read a pipe.
+std::string MsgArchiveNotAFile(const std::string& archive, unsigned file_type, bool reading);
 std::string MsgArchiveUnreadable(const std::string& archive, Status s);
 std::string MsgArchiveDamaged(const std::string& archive, Status s);
-std::string MsgArchiveWriteFailed(const std::string& archive, Status s);
+// existed: an archive of that name was there before and is kept as it was.
+std::string MsgArchiveWriteFailed(const std::string& archive, Status s, bool existed = true);
+std::string MsgNoArchiveMade(const std::string& archive);
 std::string MsgArchiveUnchanged(const std::string& archive);
 std::string MsgResponseFileUnreadable(const std::string& path);
 std::string MsgBadPath(const std::string& path);
@@ -37,7 +42,7 @@ std::string MsgTested(const std::string& name);
 std::string MsgAdded(const std::string& name, const char* method);
 std::string MsgNotNewer(const std::string& name);
 std::string MsgFileNotFound(const std::string& name);
-std::string MsgFileUnreadable(const std::string& name);
+std::string MsgFileUnreadable(const std::string& name, Status s);
 std::string MsgSkippedLinkOnDisk(const std::string& name);
 std::string MsgSkippedArchiveItself(const std::string& name);
 std::string MsgDeleted(const std::string& name);

@@ -76,6 +76,8 @@ void SfxCommand(CommandContext& ctx) {
         return;
     }
     std::string out_host = SfxPathFor(ctx.archive_host);
+    struct stat st;
+    bool existed = Io().StatPath(out_host, &st);
     ArchiveWriter writer;
     Status s = writer.Begin(out_host, ctx.WorkDirHost(), 0755 & ~0022);
     if (s == Status::Ok) s = CopyStub(writer, stub);
@@ -91,8 +93,10 @@ void SfxCommand(CommandContext& ctx) {
     }
     if (s == Status::Ok) s = writer.Commit();
     if (s != Status::Ok) {
+        if (writer.WriteFailure() != Status::Ok) s = writer.WriteFailure();
         writer.Abort();
-        ctx.Say(s == Status::NotFound ? MsgNoSfxStub() : MsgArchiveWriteFailed(StoredNameOf(out_host), s));
+        ctx.Say(s == Status::NotFound ? MsgNoSfxStub()
+                                      : MsgArchiveWriteFailed(StoredNameOf(out_host), s, existed));
         ctx.Note(ResultOf(s));
         return;
     }

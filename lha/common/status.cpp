@@ -2,6 +2,8 @@
 // people are made in command/.
 #include "status.h"
 
+#include <cerrno>
+
 namespace lha {
 
 const char* StatusText(Status s) {
@@ -32,8 +34,32 @@ const char* StatusText(Status s) {
             return "bad command";
         case Status::NotFound:
             return "not found";
+        case Status::NotAFile:
+            return "not a regular file";
+        case Status::NoSpace:
+            return "no space left";
+        case Status::ReadOnly:
+            return "read-only file system";
+        case Status::Denied:
+            return "permission denied";
     }
     return "unknown status";
+}
+
+Status IoStatus(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return Status::NoSpace;
+        case EROFS:
+            return Status::ReadOnly;
+        case EACCES:
+        case EPERM:
+            return Status::Denied;
+        default:
+            return Status::Io;
+    }
 }
 
 }  // namespace lha

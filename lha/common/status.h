@@ -17,9 +17,17 @@ enum class Status {
     Cancelled,
     BadCommand,  // command line not understood
     NotFound,    // archive or file missing
+    NotAFile,    // a directory, device or pipe where a regular file is needed
+    // Read or write failures whose cause a person can act on.
+    NoSpace,   // the file system is full (or the quota is used up)
+    ReadOnly,  // the file system is mounted read-only
+    Denied,    // no permission
 };
 
 const char* StatusText(Status s);
+
+// The status for a failed system call's errno: one of the causes above, else Io.
+Status IoStatus(int error);
 
 }  // namespace lha
 

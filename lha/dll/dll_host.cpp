@@ -52,12 +52,12 @@ void DllHost::Idle() {
 }
 
 std::string DllHost::SelfExtractorStub() {
-    // zorvi-lha sits beside the libraries.
+    // zorvi-sfx, the self-contained front part, sits beside the libraries.
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&PumpMessages), &info) || !info.dli_fname) return "";
     std::string lib = info.dli_fname;
     size_t slash = lib.find_last_of('/');
-    std::string stub = (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) + "/zorvi-lha";
+    std::string stub = (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) + "/zorvi-sfx";
     return ::access(stub.c_str(), R_OK) == 0 ? stub : "";
 }
 

@@ -22,6 +22,7 @@ public:
     void ProgressItem(const std::string& name, uint64_t bytes) override;
     void ProgressBlock(uint64_t bytes) override;
     void Idle() override;
+    bool Cancelled() override { return progress_.CancelRequested(); }
     std::string SelfExtractorStub() override;
 
 private:

@@ -92,7 +92,9 @@ LHA_EXPORT HANDLE UnlhaOpenArchive(HWND wnd, const char* path, DWORD mode) {
     open_archives.insert(next_archive);
     return next_archive++;
 }
-LHA_EXPORT int UnlhaCloseArchive(HANDLE archive) { return open_archives.erase(archive) ? 0 : -1; }
+LHA_EXPORT int UnlhaCloseArchive(HANDLE archive) {
+    return open_archives.erase(archive) ? 0 : -1;
+}
 
 #else
 

@@ -40,6 +40,27 @@ public:
     uint64_t bytes_read() const { return bytes_read_; }
     uint16_t crc() const { return crc_; }
 
+    // Asks the processor to fetch the hash heads of pos (a few positions
+    // ahead of the one being searched), so that Insert finds them cached.
+    void PrefetchHeads(uint32_t pos) const {
+        if (pos + 4 > end_) return;
+        uint32_t v;
+        std::memcpy(&v, buf_.get() + pos, 4);
+        __builtin_prefetch(&head_[(v * 0x9E3779B1u) >> hash_shift_]);
+        __builtin_prefetch(&head3_[((v & 0xFFFFFFu) * 0x9E3779B1u) >> hash3_shift_]);
+    }
+
+    // The same one step on (nearer to pos): fetches the newest candidate of
+    // pos's chain and its link, from the heads fetched before.
+    void PrefetchChain(uint32_t pos) const {
+        if (pos + 4 > end_) return;
+        uint32_t v;
+        std::memcpy(&v, buf_.get() + pos, 4);
+        const uint32_t cand = head_[(v * 0x9E3779B1u) >> hash_shift_];
+        __builtin_prefetch(buf_.get() + cand);
+        __builtin_prefetch(&prev_[(tree_ ? 2 : 1) * (cand & prev_mask_)]);
+    }
+
     // Links pos into its chain; returns the previous position whose first
     // three bytes hash alike (0: none), for Find or FindAll at pos.
     uint32_t Insert(uint32_t pos) {

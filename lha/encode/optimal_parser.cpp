@@ -16,6 +16,7 @@ namespace {
 constexpr int kStretch = 1 << 14;
 constexpr int kStretchRoom = kStretch + kMaxMatch;  // a stretch may run on to finish a match
 constexpr int kMaxPerPosition = 24;
+constexpr uint32_t kPrefetchAhead = 8;  // positions: about the latency of a fetch from memory
 constexpr int kCandidateRoom = kStretch * 4;
 static_assert(kStretchRoom < (1 << 16), "a step's start must fit 16 bits");
 
@@ -204,6 +205,8 @@ Status OptimalParser::Run() {
         int coast_end = 0;  // where that long match ends
         uint16_t coast_dist = 0;
         for (int i = 0; i < limit; ++i) {
+            finder_.PrefetchHeads(pos + static_cast<uint32_t>(i) + 2 * kPrefetchAhead);
+            finder_.PrefetchChain(pos + static_cast<uint32_t>(i) + kPrefetchAhead);
             first_[i] = used;
             int k;
             if (i < coast_until) {

@@ -28,6 +28,9 @@ struct Entry {
     // '/', a directory entry ending in '/'. Never cleaned here.
     std::string path;
     std::string link_target;  // symbolic link target, when the entry is a link
+    // The stored path and link target when the archive holds them in UTF-8
+    // (path and link_target then hold their code page 932 form); else empty.
+    std::string utf8_path, utf8_link_target;
     bool is_dir = false;
     bool is_link = false;
     uint16_t unix_mode = 0;  // 0 when not stored
@@ -44,7 +47,7 @@ struct Entry {
     // Read only; WriteHeader does not store these.
     std::string comment;                // header 0x3F, a MorphOS text after a NUL in the name, a PMarc memo
     std::string user_name, group_name;  // extended headers 0x53 / 0x52
-    uint16_t header_crc = 0;  // CRC-16 of the whole header (extended header 0x00)
+    uint16_t header_crc = 0;            // CRC-16 of the whole header (extended header 0x00)
     bool has_header_crc = false;
     uint16_t os9_perms = 0;  // OS-9 attributes, when stored (also turned into unix_mode)
     bool has_os9_perms = false;

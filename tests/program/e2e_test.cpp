@@ -75,20 +75,47 @@ TEST_F(ZorviRun, BadInputGivesAClearMessage) {
     }
 }
 
-// The real engine, next to the program, on archives made by other archivers.
-class RealEngineRun : public ZorviRun {
+// The real engine, next to the program, on files the test makes itself.
+class RealEngineOwnFiles : public ZorviRun {
 protected:
     void SetUp() override {
         ZorviRun::SetUp();
         if (IsSkipped()) return;
         unsetenv("ZORVI_DLL_PATH");
         if (!Exists(std::string(ZORVI_BIN_DIR) + "/lha.dll")) GTEST_SKIP() << "lha.dll is not built";
+    }
+};
+
+// The real engine on archives made by other archivers.
+class RealEngineRun : public RealEngineOwnFiles {
+protected:
+    void SetUp() override {
+        RealEngineOwnFiles::SetUp();
+        if (IsSkipped()) return;
         ZORVI_SKIP_WITHOUT_CORPUS();
         archive = zorvi_test::CorpusRoot() + "/lhasa/archives/lha213/lh5.lzh";
         ASSERT_TRUE(Exists(archive)) << archive;
     }
     std::string archive;
 };
+
+TEST_F(RealEngineOwnFiles, DamagedOrForeignArchiveShowsTheDamagedStatus) {
+    std::string noise(65536, '\0');
+    uint32_t x = 12345;
+    for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    // A level-0 header whose checksum is wrong, then an end marker.
+    std::string header = std::string("\x1b\x00-lh0-", 7) + std::string(4, '\0') + std::string(4, '\0') +
+                         std::string(4, '\0') + std::string("\x20\x00\x05HELLO\x00\x00", 10);
+    header[1] = 0x55;
+    for (const std::string& bytes : {noise, header + std::string(1, '\0')}) {
+        WriteFile(home + "/bad.lzh", bytes);
+        unlink(trace.c_str());
+        EXPECT_EQ(Run({home + "/bad.lzh"}, "dump\n"), 0) << Trace();
+        std::string shown = Trace();
+        EXPECT_NE(shown.find("status 書庫ファイルが異常です\n"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("row 0 "), std::string::npos) << shown;
+    }
+}
 
 TEST_F(RealEngineRun, ExtractsAWholeArchiveWithoutAWindow) {
     std::string out = home + "/out";

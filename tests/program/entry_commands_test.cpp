@@ -342,6 +342,28 @@ TEST_F(Destinations, DialogsShowTheirCaptionAndTheLastDestination) {
     }
 }
 
+// A name the engine would read as a pattern is not deleted: it could take
+// other entries with it. The other selected entries are deleted.
+TEST_F(EntryCommands, ANameWithWildcardsIsNotDeleted) {
+    for (const char* setting : {"0", "1"}) {
+        WriteSettings(std::string("[Zorvi]\nSort=0\nResponse=") + setting + "\n");
+        Listing({"A*.TXT", "B?.TXT", "C.TXT"});
+        unlink(trace.c_str());
+        EXPECT_EQ(Run({archive()}, "row 0\nrow 2 shift\nmenu 130\nanswer OK\nanswer OK\nanswer OK\n"), 0)
+            << Trace();
+        for (const char* name : {"A*.TXT", "B?.TXT"})
+            EXPECT_NE(Trace().find(std::string("box Zorvi | ") + name +
+                                   " は名前に * か ? を含むので削除できません | OK"),
+                      std::string::npos)
+                << Trace();
+        std::string named = std::string(setting) == "1" ? response() : "C.TXT";
+        EXPECT_EQ(Sent(), std::vector<std::string>{"d -ca1p C:\\ARC\\A.LZH " + named + " -w" + work()});
+        if (std::string(setting) == "1") {
+            EXPECT_EQ(ResponseLines(), std::vector<std::string>{"C.TXT"});
+        }
+    }
+}
+
 // The fallback for a row without a stored path: its first word, after the
 // directory its tail names.
 TEST(EntryNameOfRowTest, FirstWordAndDirectoryTail) {

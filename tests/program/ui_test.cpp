@@ -571,3 +571,46 @@ TEST_F(UiTest, AnOpenDialogKeepsTheMainWindowFromInput) {
         << Trace();
     EXPECT_EQ(Boxes.size(), 0u) << "the A key did not reach the main window";
 }
+
+namespace {
+
+BOOL CALLBACK ShowOnly(HWND, UINT msg, WPARAM, LPARAM) {
+    return msg == WM_INITDIALOG;
+}
+HWND Shown;
+// "show NAME": the template NAME as a modeless dialog owned by the active
+// window, to be looked at; "hide" destroys it again.
+bool ShowTemplate(const std::vector<std::string>& args, const std::string&) {
+    // The notice with its own procedure, which lays it over its owner.
+    FARPROC proc = reinterpret_cast<FARPROC>(args.at(0) == "DMY" ? DMYPROC : ShowOnly);
+    Shown = CreateDialog(AppInstance, args.at(0).c_str(), GetActiveWindow(), proc);
+    return Shown != 0;
+}
+bool HideTemplate(const std::vector<std::string>&, const std::string&) {
+    return DestroyWindow(Shown) != FALSE;
+}
+
+}  // namespace
+
+TEST_F(UiTest, NoticeAndFreeCommandTemplatesAsShown) {
+    // The loading notice lives only while a library loads, and the free
+    // command's dialog belongs to its command: both are shown here as the
+    // dialog manager makes them, for the pictures.
+    win16::RegisterScriptCommand("show", ShowTemplate);
+    win16::RegisterScriptCommand("hide", HideTemplate);
+    const std::string shots = std::string(ZORVI_BIN_DIR) + "/../screenshots";
+    mkdir(shots.c_str(), 0755);
+    EXPECT_EQ(Run("menu 505\nshow DMY\nscreenshot " + shots +
+                  "/loading-notice.png\ndump\nhide\npush 2\nshow exec\n"
+                  "screenshot " +
+                  shots + "/exec.png\ndump\nhide\n"),
+              0)
+        << Trace();
+    for (const std::string& line :
+         std::vector<std::string>{"control 65534 STATIC ", "control -1 STATIC ＤＬＬロード中",
+                                  "control -1 STATIC Command", "control -1 STATIC 例: u -rx LZH DIR\\ FILES",
+                                  "control 100 EDIT ", "control 1 BUTTON Run", "control 2 BUTTON Exit"})
+        EXPECT_EQ(TraceLines(line), 1) << line << "\n" << Trace();
+    EXPECT_TRUE(Exists(shots + "/loading-notice.png"));
+    EXPECT_TRUE(Exists(shots + "/exec.png"));
+}

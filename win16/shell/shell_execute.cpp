@@ -1,11 +1,17 @@
 // ShellExecute: opens a document with the program the desktop associates
-// with its type. Nothing goes through a shell: the desktop's MIME database
-// is asked with "xdg-mime query filetype PATH" and "xdg-mime query default
-// TYPE", and the document is opened with "xdg-open PATH", each as an argv.
+// with its type. Nothing goes through a shell: the type comes from the shared
+// MIME database's globs (else from the contents, by "xdg-mime query
+// filetype"), its program from "xdg-mime query default TYPE", and the
+// desktop entry's Exec line is started as an argv with the document's host
+// path. (xdg-open itself is not used for associations: outside a desktop
+// session it types files by their contents alone and would open a file of a
+// type known by its name with another program.)
 //
-// Results as Windows gives them: 2 when the file is missing, 31 when no
-// program is associated with it (also when xdg-mime is missing), a value
-// above 32 on success. ZORVI_NO_EXEC=1 only traces what would be started.
+// Results as Windows gives them: 2 when the file is missing or the
+// associated program cannot be found, 31 when no program is associated with
+// the type, a value above 32 on success. ZORVI_NO_EXEC=1 only traces what
+// would be started, after every check.
+#include "desktop_apps.h"
 #include "host_process.h"
 
 #include "dosfile.h"
@@ -49,25 +55,6 @@ bool FindDocument(const char* file, const char* dir, std::string& host) {
     return stat(host.c_str(), &st) == 0;
 }
 
-std::string FirstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    return line;
-}
-
-// The desktop entry that opens the file, or "" when there is none.
-std::string AssociatedApplication(const std::string& host) {
-    CapturedRun type = RunAndCapture({"xdg-mime", "query", "filetype", host});
-    if (!type.started || type.exit_status != 0) return "";
-    std::string mime = FirstLine(type.output);
-    if (mime.empty()) return "";
-    CapturedRun app = RunAndCapture({"xdg-mime", "query", "default", mime});
-    if (!app.started || app.exit_status != 0) return "";
-    std::string desktop_entry = FirstLine(app.output);
-    DebugPrint("shell", "%s is %s, opened by \"%s\"", host.c_str(), mime.c_str(), desktop_entry.c_str());
-    return desktop_entry;
-}
-
 }  // namespace
 }  // namespace win16::shell
 
@@ -80,13 +67,14 @@ HINSTANCE WINAPI ShellExecute(HWND wnd, LPCSTR op, LPCSTR file, LPCSTR params, L
     if (op && *op && strcasecmp(op, "open") != 0) return HINSTANCE(kNoAssociation);
     std::string host;
     if (!FindDocument(file, dir, host)) return HINSTANCE(kFileNotFound);
-    std::vector<std::string> argv = {"xdg-open", host};
-    if (NoExec()) {
-        win16::TraceEvent("exec " + JoinArgv(argv));
-        return HINSTANCE(kStarted);
-    }
-    if (AssociatedApplication(host).empty()) return HINSTANCE(kNoAssociation);
+    std::string mime = MimeTypeOf(host);
+    std::string app = DefaultApplication(mime);
+    win16::DebugPrint("shell", "%s is %s, opened by \"%s\"", host.c_str(), mime.c_str(), app.c_str());
+    if (app.empty()) return HINSTANCE(kNoAssociation);
+    std::vector<std::string> argv = DesktopEntryCommand(app, host);
+    if (argv.empty()) return HINSTANCE(kNoAssociation);
+    if (!ProgramExists(argv[0])) return HINSTANCE(kFileNotFound);
+    if (!NoExec() && !StartDetached(argv)) return HINSTANCE(kFileNotFound);
     win16::TraceEvent("exec " + JoinArgv(argv));
-    if (!StartDetached(argv)) return HINSTANCE(kNoAssociation);
     return HINSTANCE(kStarted);
 }

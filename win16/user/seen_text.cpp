@@ -87,7 +87,8 @@ void DumpDialog(HWND dlg) {
     TraceEvent("dialog " + Utf8Of(TextOf(dlg)));
     for (HWND ctl = GetWindow(dlg, GW_CHILD); ctl; ctl = GetWindow(ctl, GW_HWNDNEXT)) {
         if (!IsWindowVisible(ctl)) continue;
-        const int id = short(GetDlgCtrlID(ctl));
+        // Ids are 16 bits; 0xFFFF is the -1 of labels and frames.
+        const int id = (GetDlgCtrlID(ctl) & 0xFFFF) == 0xFFFF ? -1 : GetDlgCtrlID(ctl) & 0xFFFF;
         const std::string cls = ClassOf(ctl);
         const DWORD style = DWORD(GetWindowLong(ctl, GWL_STYLE));
         std::string text = TextOf(ctl);

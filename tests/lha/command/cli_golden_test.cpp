@@ -83,6 +83,36 @@ TEST(Cli, JapaneseNamesArePrintedInUtf8) {
     EXPECT_NE(r.out.find("\n日本語.txt\n"), std::string::npos) << r.out;
 }
 
+TEST(Cli, EveryNameOnDiskArrivesIntact) {
+    // The front end joins its arguments into one line that the engine splits
+    // again: blanks, quotes, tabs and line feeds must survive that.
+    TempDir d;
+    const std::vector<std::string> names = {"a b.txt",   "c\"d.txt",   "\"q\"",
+                                            "tab\there", "two\nlines", "x\"\" y"};
+    std::vector<std::string> argv = {ZORVI_LHA_BIN, "a", d / "q.lzh", d.path() + "/"};
+    for (const std::string& n : names) {
+        WriteFile(d / n, n);
+        argv.push_back(n);
+    }
+    ProcessResult r = RunProgram(argv);
+    ASSERT_EQ(r.status, 0) << r.out;
+    MakeDirs(d / "out");
+    r = RunProgram({ZORVI_LHA_BIN, "x", d / "q.lzh", d.path() + "/out/"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    // Control bytes in stored names are written as '_' on extraction.
+    for (const std::string& n : names) {
+        std::string on_disk = n;
+        for (char& c : on_disk)
+            if (c == '\t' || c == '\n') c = '_';
+        EXPECT_EQ(ReadFile(d / ("out/" + on_disk)), n) << n;
+    }
+    // Addressed by the same names.
+    r = RunProgram({ZORVI_LHA_BIN, "d", d / "q.lzh", "c\"d.txt", "a b.txt"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    r = RunProgram({ZORVI_LHA_BIN, "l", d / "q.lzh"});
+    EXPECT_NE(r.out.find("  4 files"), std::string::npos) << r.out;
+}
+
 TEST(Cli, ExistingFileIsKeptWithoutM) {
     ZORVI_SKIP_WITHOUT_CORPUS();
     TempDir d;

@@ -53,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "C:\\A.LZH",
                   "C:\\OUT\\",
                   {"@C:\\TEMP\\~ZORVI.TMP"}},
-        ParseCase{"t -- a.lzh -odd", 't', "a.lzh", "", {"-odd"}}));
+        ParseCase{"t -- a.lzh -odd", 't', "a.lzh", "", {"-odd"}},
+        // Inside quotes "" stands for one quote; "" alone is an empty name.
+        ParseCase{"a x.lzh \"c\"\"d.txt\" \"\"\"\"\"\" \"\" \"a b\"c",
+                  'a',
+                  "x.lzh",
+                  "",
+                  {"c\"d.txt", "\"\"", "", "a bc"}}));
 
 struct SwitchCase {
     const char* group;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dosfile.h>
 #include <win16.h>
 
 #include <dlfcn.h>
@@ -116,6 +117,33 @@ TEST_P(Dll, AddsADroppedDirectoryAndDeletesThroughAResponseFile) {
     EXPECT_EQ(listing.find("one.txt"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("two.txt"), std::string::npos) << listing;
     EXPECT_NE(listing.find("\nSUB/deeper/\n"), std::string::npos) << listing;
+}
+
+// The program sees a long-named directory under its short alias and names it
+// so; what is stored is the directory's real name.
+TEST_P(Dll, AddsADirectoryNamedByItsAliasUnderItsRealName) {
+    Library lib(GetParam().path);
+    ASSERT_TRUE(lib.ok()) << dlerror();
+    auto run = reinterpret_cast<RunFn>(lib.Sym(GetParam().prefix));
+    TempDir d;
+    MakeDirs(d / "work/my sub dir/長い名前のフォルダ");
+    WriteFile(d / "work/my sub dir/a long name.txt", "1");
+    WriteFile(d / "work/my sub dir/長い名前のフォルダ/two.txt", "2");
+    std::string archive = Dos(d / "A.LZH");
+    char out[1000];
+    // MYSUBD~1 is "my sub dir"; 長い名~1 (in code page 932) its Japanese subdirectory.
+    const std::string nagai = "\x92\xb7\x82\xa2\x96\xbc~1";
+    for (const std::string& names : {std::string("MYSUBD~1\\ALONGN~1.TXT"), "mysubd~1\\" + nagai + "\\*.*"}) {
+        int r = run(
+            ("a -ca1prx " + archive + " " + Dos(d / "work") + "\\ " + names + " -w" + Dos(d.path()) + "\\")
+                .c_str(),
+            out, sizeof out);
+        EXPECT_EQ(r, 0) << out;
+    }
+    std::string listing = RunLine("L -x " + (d / "A.LZH")).text, shown;
+    Cp932ToUtf8(listing, shown);
+    for (const char* name : {"\nmy sub dir/a long name.txt\n", "\nmy sub dir/長い名前のフォルダ/two.txt\n"})
+        EXPECT_NE(shown.find(name), std::string::npos) << name << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Dll,

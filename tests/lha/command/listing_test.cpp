@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstring>
 #include <memory>
 #include <time.h>
@@ -159,30 +161,49 @@ TEST(ListingHostile, TruncatedArchiveListsItsIntactHeader) {
 
 namespace {
 
-TEST(ListingDamage, NotAnArchiveGivesTheMessageAlone) {
-    TempDir d;
-    WriteFile(d / "text.lzh", "this is no archive at all, just some text\n");
-    RunOutput out = RunLine("L -x " + (d / "text.lzh"));
-    EXPECT_EQ(out.result, lha::kResultDamaged);
-    EXPECT_EQ(out.text.find("-----"), std::string::npos) << out.text;
-}
-
-TEST(ListingDamage, DamageAfterSomeEntriesComesAfterAThirdSeparator) {
+// A listing of an archive that is not whole never reads as an empty or a
+// complete one: the entry region stays open (one separator, no "  no file",
+// no totals) and the message follows the entries read before the damage.
+TEST(ListingDamage, DamageLeavesTheEntryRegionOpen) {
     TempDir d;
     WriteFile(d / "a.txt", "aaaa");
     WriteFile(d / "b.txt", "bbbb");
     ASSERT_EQ(RunLine("a -lh0 " + (d / "x.lzh") + " " + d.path() + "/ a.txt b.txt").result, 0);
-    std::string bytes = ReadFile(d / "x.lzh");
-    size_t second = bytes.find("-lh0-", bytes.find("-lh0-") + 1) - 2;
-    bytes[second + 5] ^= 0x55;  // damage the second header's method id
-    WriteFile(d / "x.lzh", bytes);
-    RunOutput out = RunLine("L -x " + (d / "x.lzh"));
-    EXPECT_EQ(out.result, lha::kResultDamaged) << out.text;
-    size_t seps = 0;
-    for (size_t at = 0; (at = out.text.find("\n-----", at)) != std::string::npos; ++at) ++seps;
-    EXPECT_EQ(seps, 3u) << out.text;
-    EXPECT_NE(out.text.find("\na.txt\n"), std::string::npos);
-    EXPECT_NE(out.text.find("  1 file"), std::string::npos);
+    const std::string good = ReadFile(d / "x.lzh");
+    const size_t second = good.find("-lh0-", good.find("-lh0-") + 1) - 2;
+    std::mt19937 rng(5);
+    std::string noise(65536, '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int result;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"text", "this is no archive at all, just some text\n", lha::kResultDamaged, {}},
+        {"64 KiB of random bytes", noise, lha::kResultDamaged, {}},
+        {"first header damaged", good.substr(0, 2) + "-lh\x01-" + good.substr(7), lha::kResultDamaged, {}},
+        {"second header damaged",
+         good.substr(0, second + 5) + "\x55" + good.substr(second + 6),
+         lha::kResultDamaged,
+         {"a.txt"}},
+        {"cut inside the second header", good.substr(0, second + 10), lha::kResultDamaged, {"a.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(d / "bad.lzh", c.bytes);
+        RunOutput out = RunLine("L -x " + (d / "bad.lzh"));
+        EXPECT_EQ(out.result, c.result) << out.text;
+        size_t seps = 0;
+        for (size_t at = 0; (at = out.text.find("\n-----", at)) != std::string::npos; ++at) ++seps;
+        EXPECT_EQ(seps, 1u) << out.text;
+        EXPECT_EQ(out.text.find("no file"), std::string::npos) << out.text;
+        EXPECT_EQ(out.text.find(" file"), std::string::npos) << "no totals line\n" << out.text;
+        EXPECT_NE(out.text.find("is damaged"), std::string::npos) << out.text;
+        for (const std::string& name : c.listed)
+            EXPECT_NE(out.text.find("\n" + name + "\n"), std::string::npos);
+        if (c.listed.empty()) EXPECT_EQ(out.text.find(".txt\n"), std::string::npos) << out.text;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "test_support.h"
 
+#include "common/crc16.h"
+#include "common/memory_stream.h"
 #include "corpus.h"
+#include "header/header.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -213,6 +216,32 @@ std::string FindProgram(const std::string& name) {
 
 std::string CorpusDir() {
     return zorvi_test::CorpusRoot() + "/lhasa/archives";
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+    return n;
+}
+
+std::string RawArchive(const std::vector<RawEntry>& entries) {
+    lha::VectorSink out;
+    for (const RawEntry& r : entries) {
+        lha::Entry e;
+        e.path = r.path;
+        e.os_id = static_cast<uint8_t>(r.os_id);
+        e.level = r.level;
+        e.original = e.packed = r.data.size();
+        e.crc = lha::Crc16Update(0, reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size());
+        e.unix_time = 1262349296;
+        e.has_unix_time = true;
+        e.dos_time = lha::UnixToDosTime(e.unix_time);
+        if (lha::WriteHeader(out, e) != lha::Status::Ok) throw std::runtime_error("header not written");
+        out.write(reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size());
+    }
+    const uint8_t end = 0;
+    out.write(&end, 1);
+    return std::string(out.bytes.begin(), out.bytes.end());
 }
 
 }  // namespace lha_test

@@ -53,6 +53,9 @@ struct RunOutput {
 RunOutput RunLine(const std::string& line, TestHost& host);
 RunOutput RunLine(const std::string& line);
 
+// How often what occurs in text (not overlapping).
+int Count(const std::string& text, const std::string& what);
+
 // Files.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
@@ -74,5 +77,15 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, const std::vector
 std::string FindProgram(const std::string& name);
 
 std::string CorpusDir();  // .../corpus/lhasa/archives
+
+// An archive of stored (-lh0-) entries with the given raw names and OS ids,
+// as another archiver on another system would write it.
+struct RawEntry {
+    std::string path;  // bytes as stored, '/' between directories
+    std::string data;
+    char os_id = 'U';
+    int level = 2;
+};
+std::string RawArchive(const std::vector<RawEntry>& entries);
 
 }  // namespace lha_test

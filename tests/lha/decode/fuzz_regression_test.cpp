@@ -48,6 +48,9 @@ TEST(FuzzRegressions, SeedCorpusRunsClean) {
         if (!group.is_directory()) continue;
         std::string target = group.path().filename().string() == "archive" ? "archive_reader"
                                                                            : group.path().filename().string();
+        lha_fuzz::Family family;
+        // The engine's own targets are replayed by the engine's tests.
+        if (target != "archive_reader" && !lha_fuzz::FamilyByName(target.c_str(), &family)) continue;
         for (const auto& it : fs::directory_iterator(group.path())) {
             SCOPED_TRACE(it.path().string());
             Replay(target, ReadFile(it.path()));

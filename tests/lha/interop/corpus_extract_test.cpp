@@ -1,9 +1,8 @@
 // Every archive of the corpus that lhasa extracts, we extract with the same
 // contents: each file lhasa writes exists in ours (names compared ignoring
-// case, as lhasa lower-cases MS-DOS names) with the same bytes, or with the
-// same bytes after a MacBinary header (lhasa strips it, we keep the data as
-// stored). Control bytes in names are written as '_' by us. Our own
-// extraction checks every entry's CRC.
+// case, as lhasa lower-cases MS-DOS names) with the same bytes (MacLHA's
+// MacBinary headers stripped by both). Control bytes in names are written as
+// '_' by us. Our own extraction checks every entry's CRC.
 #include "test_support.h"
 
 #include "corpus.h"
@@ -56,12 +55,6 @@ std::map<std::string, std::string> FilesByFoldedName(const std::string& dir) {
     return out;
 }
 
-bool SameData(const std::string& ours, const std::string& theirs) {
-    if (ours == theirs) return true;
-    // MacBinary: a 128-byte header, then the data fork.
-    return ours.size() >= theirs.size() + 128 && ours.compare(128, theirs.size(), theirs) == 0;
-}
-
 TEST(CorpusExtract, SameContentsAsLhasa) {
     ZORVI_SKIP_WITHOUT_CORPUS();
     std::string lhasa = FindProgram("lhasa");
@@ -89,7 +82,7 @@ TEST(CorpusExtract, SameContentsAsLhasa) {
                 ADD_FAILURE() << "we did not write " << path << "\n" << ours.out;
                 continue;
             }
-            EXPECT_TRUE(SameData(ReadFile(d / "ours/" + it->second), ReadFile(d / "lhasa/" + path)))
+            EXPECT_TRUE(ReadFile(d / "ours/" + it->second) == ReadFile(d / "lhasa/" + path))
                 << path << " differs";
         }
         EXPECT_EQ(ours.status, 0) << ours.out;

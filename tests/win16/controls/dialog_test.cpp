@@ -24,6 +24,7 @@ struct DialogRecord {
     int focus_id = 0;
     BOOL init_result = TRUE;
     HWND owner = 0;
+    RECT rect_at_init{};
 };
 DialogRecord rec;
 
@@ -33,6 +34,7 @@ BOOL CALLBACK RecordingDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_INITDIALOG:
             rec.init_focus_param = HWND(wp);
             rec.owner = GetWindow(dlg, GW_OWNER);
+            GetWindowRect(dlg, &rec.rect_at_init);
             return rec.init_result;
         case WM_COMMAND:
             rec.commands.push_back({wp, HIWORD(lp)});
@@ -79,6 +81,32 @@ TEST_F(Dialogs, ScriptFillsInAndPressesOk) {
     EXPECT_EQ(rec.commands[rec.commands.size() - 3], (std::pair<WPARAM, WORD>{301, BN_CLICKED}));
     EXPECT_EQ(rec.commands[rec.commands.size() - 2], (std::pair<WPARAM, WORD>{312, BN_CLICKED}));
     EXPECT_EQ(rec.commands.back(), (std::pair<WPARAM, WORD>{IDOK, BN_CLICKED}));
+}
+
+TEST_F(Dialogs, ADialogOpensOverItsOwnerAndStaysOnTheScreen) {
+    UseScript({"push 2"});  // (makes the parent again)
+    RECT owner;
+    GetWindowRect(parent, &owner);
+    POINT client{0, 0};
+    ClientToScreen(parent, &client);
+    Run();
+    EXPECT_GT(rec.rect_at_init.left, client.x) << "the template's place is in the owner's client area";
+    EXPECT_GT(rec.rect_at_init.top, client.y);
+    EXPECT_LT(rec.rect_at_init.left, owner.right);
+    // An owner near the screen's corner: the dialog is pulled back inside.
+    const int w = rec.rect_at_init.right - rec.rect_at_init.left, h = rec.rect_at_init.bottom - rec.rect_at_init.top;
+    for (POINT at : {POINT{980, 740}, POINT{-300, -200}}) {
+        rec = DialogRecord{};
+        UseScript({"push 2"});
+        SetWindowPos(parent, 0, at.x, at.y, owner.right - owner.left, owner.bottom - owner.top, SWP_NOZORDER);
+        Run();
+        EXPECT_GE(rec.rect_at_init.left, 0) << at.x;
+        EXPECT_GE(rec.rect_at_init.top, 0) << at.y;
+        EXPECT_LE(rec.rect_at_init.right, GetSystemMetrics(SM_CXSCREEN)) << at.x;
+        EXPECT_LE(rec.rect_at_init.bottom, GetSystemMetrics(SM_CYSCREEN)) << at.y;
+        EXPECT_EQ(rec.rect_at_init.right - rec.rect_at_init.left, w) << "moved, not shrunk";
+        EXPECT_EQ(rec.rect_at_init.bottom - rec.rect_at_init.top, h);
+    }
 }
 
 TEST_F(Dialogs, KeysTabEnterAndEscape) {

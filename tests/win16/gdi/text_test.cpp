@@ -258,6 +258,27 @@ TEST_F(OutlineFonts, AFaceOpensOnlyWhenFontconfigHasThatFamily) {
     EXPECT_FALSE(win16::gdi::OutlineFaceOpens(lf_of("")));
 }
 
+// A Japanese outline face (Unifont-JP comes with the unifont package) is
+// drawn through FreeType at the size asked: 24-pixel full-width characters,
+// where the bitmap system face would only double or stay at 16.
+TEST_F(OutlineFonts, AJapaneseFaceIsDrawnThroughFreeTypeAtAnySize) {
+    LOGFONT probe{};
+    strncpy(probe.lfFaceName, "Unifont-JP", LF_FACESIZE - 1);
+    probe.lfHeight = -24;
+    probe.lfCharSet = SHIFTJIS_CHARSET;
+    if (!win16::gdi::OutlineFaceOpens(probe)) GTEST_SKIP() << "fontconfig has no Unifont-JP (package unifont)";
+    HFONT font = MakeFont("Unifont-JP", -24, FW_NORMAL, SHIFTJIS_CHARSET);
+    SelectObject(dc, font);
+    const char kanji[] = "\x8A\xBF\x8E\x9A";  // 漢字
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, kanji, 4)), 48);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 0, 0, kanji, 4);
+    RECT ink = InkBounds();
+    EXPECT_GT(ink.right - ink.left, 32) << "wider than two 16-pixel bitmap cells";
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
 TEST_F(OutlineFonts, CellHeightAndCharacterHeightDiffer) {
     HFONT cell = MakeFont("DejaVu Sans", 20, FW_NORMAL, ANSI_CHARSET);
     HFONT character = MakeFont("DejaVu Sans", -20, FW_NORMAL, ANSI_CHARSET);

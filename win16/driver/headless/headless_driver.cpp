@@ -11,7 +11,7 @@ namespace win16 {
 namespace {
 
 bool WaitInput(int timeout_ms) {
-    if (timeout_ms == 0) return false;
+    if (timeout_ms == 0) return ScriptPollBusy();
     // The script has ended and closed what it could, yet the program waits.
     if (ScriptStuck(timeout_ms > 0)) return true;
     return false;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 namespace win16 {
 namespace {
@@ -38,6 +39,8 @@ struct ScriptState {
     bool status_taken = false;
     bool exit_hook = false;
     int depth = 0;
+    bool peeked = false;  // `next` holds the line read ahead
+    ScriptLine next;
 };
 ScriptState state;
 
@@ -106,7 +109,7 @@ bool ParseLine(const std::string& raw, ScriptLine& out) {
     return true;
 }
 
-bool NextLine(ScriptLine& line) {
+bool ReadLine(ScriptLine& line) {
     if (!state.in) return false;
     char* buf = nullptr;
     size_t cap = 0;
@@ -121,7 +124,37 @@ bool NextLine(ScriptLine& line) {
     return got;
 }
 
+bool NextLine(ScriptLine& line) {
+    if (state.peeked) {
+        state.peeked = false;
+        line = state.next;
+        return true;
+    }
+    return ReadLine(line);
+}
+
+// "busy [N] COMMAND ...": the command itself, without the prefix.
+ScriptLine WithoutBusy(const ScriptLine& line) {
+    ScriptLine inner;
+    if (!ParseLine(line.rest, inner)) return ScriptLine{};
+    if (!inner.name.empty() && inner.name.find_first_not_of("0123456789") == std::string::npos) {
+        ScriptLine command;
+        if (!ParseLine(inner.rest, command)) return ScriptLine{};
+        return command;
+    }
+    return inner;
+}
+
 void RunLine(const ScriptLine& line) {
+    if (line.name == "busy") {
+        ScriptLine inner = WithoutBusy(line);
+        if (inner.name.empty()) {
+            ScriptError("busy: expected a command");
+            return;
+        }
+        RunLine(inner);
+        return;
+    }
     DebugPrint("script", "%s\n", line.text.c_str());
     if (RunBuiltinCommand(line)) return;
     auto it = Extensions().find(line.name);
@@ -195,6 +228,26 @@ bool ScriptPoll() {
         state.own_file = false;
     }
     return CloseStep();
+}
+
+bool ScriptPollBusy() {
+    if (!state.opened || state.ended || state.depth > 0) return false;
+    if (!state.peeked) state.peeked = ReadLine(state.next);
+    if (!state.peeked || state.next.name != "busy") return false;
+    // "busy N COMMAND" lets N such moments pass first.
+    if (!state.next.args.empty() && !state.next.args[0].empty() &&
+        state.next.args[0].find_first_not_of("0123456789") == std::string::npos) {
+        long n = std::strtol(state.next.args[0].c_str(), nullptr, 10);
+        if (n > 0) {
+            state.next.args[0] = std::to_string(n - 1);
+            return false;
+        }
+    }
+    state.peeked = false;
+    ++state.depth;
+    RunLine(state.next);
+    --state.depth;
+    return true;
 }
 
 bool ScriptStuck(bool timers_pending) {

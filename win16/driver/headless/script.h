@@ -23,6 +23,10 @@ bool RunBuiltinCommand(const ScriptLine& line);
 // Called when the program is idle: runs the next command, or at the end the
 // closing sequence. True when it did something.
 bool ScriptPoll();
+// Called when the program looks for messages without waiting (PeekMessage,
+// as a busy program does between pieces of work): runs the next command only
+// when it is marked "busy". True when it did something.
+bool ScriptPollBusy();
 // After the closing sequence: the program still waits for a message and
 // nothing can come. Returns true when it made the program end.
 bool ScriptStuck(bool timers_pending);
