@@ -94,7 +94,8 @@ TEST_F(Dialogs, ADialogOpensOverItsOwnerAndStaysOnTheScreen) {
     EXPECT_GT(rec.rect_at_init.top, client.y);
     EXPECT_LT(rec.rect_at_init.left, owner.right);
     // An owner near the screen's corner: the dialog is pulled back inside.
-    const int w = rec.rect_at_init.right - rec.rect_at_init.left, h = rec.rect_at_init.bottom - rec.rect_at_init.top;
+    const int w = rec.rect_at_init.right - rec.rect_at_init.left,
+              h = rec.rect_at_init.bottom - rec.rect_at_init.top;
     for (POINT at : {POINT{980, 740}, POINT{-300, -200}}) {
         rec = DialogRecord{};
         UseScript({"push 2"});
@@ -107,6 +108,31 @@ TEST_F(Dialogs, ADialogOpensOverItsOwnerAndStaysOnTheScreen) {
         EXPECT_EQ(rec.rect_at_init.right - rec.rect_at_init.left, w) << "moved, not shrunk";
         EXPECT_EQ(rec.rect_at_init.bottom - rec.rect_at_init.top, h);
     }
+}
+
+// Fills the edit with a name at WM_INITDIALOG and leaves the first focus to
+// the dialog manager, as a rename dialog does.
+BOOL CALLBACK NameDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            SetDlgItemText(dlg, 320, "old.txt");
+            return TRUE;
+        case WM_COMMAND:
+            if (wp == IDOK) {
+                char buf[64];
+                GetDlgItemText(dlg, 320, buf, sizeof buf);
+                rec.edit_text_at_ok = buf;
+            }
+            if (wp == IDOK || wp == IDCANCEL) EndDialog(dlg, int(wp));
+            return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, TheFirstFocusSelectsAnEditsTextSoTypingReplacesIt) {
+    UseScript({"type new.txt", "key RETURN"});
+    EXPECT_EQ(DialogBox(0, "NAME_DIALOG", parent, FARPROC(NameDialogProc)), IDOK);
+    EXPECT_EQ(rec.edit_text_at_ok, "new.txt");
 }
 
 TEST_F(Dialogs, KeysTabEnterAndEscape) {
@@ -240,7 +266,8 @@ TEST_F(Dialogs, TheFocusedPushButtonIsTheDefault) {
     SetFocus(GetDlgItem(dlg, IDCANCEL));
     EXPECT_EQ(kind(IDCANCEL), BS_DEFPUSHBUTTON);
     EXPECT_EQ(kind(IDOK), BS_PUSHBUTTON);
-    EXPECT_EQ(SendMessage(GetDlgItem(dlg, IDCANCEL), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON, DLGC_DEFPUSHBUTTON);
+    EXPECT_EQ(SendMessage(GetDlgItem(dlg, IDCANCEL), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON,
+              DLGC_DEFPUSHBUTTON);
     SetFocus(GetDlgItem(dlg, IDOK));
     EXPECT_EQ(kind(IDCANCEL), BS_PUSHBUTTON);
     EXPECT_EQ(kind(IDOK), BS_DEFPUSHBUTTON);
@@ -287,9 +314,9 @@ TEST_F(Dialogs, DlgItemIntReadsWholeNumbersOnly) {
     HWND dlg = CreateDialog(0, "test_dialog", parent, FARPROC(LayoutProbeProc));
     ASSERT_NE(dlg, 0);
     const IntCase cases[] = {
-        {"42", FALSE, 42, TRUE},       {"  7", TRUE, 7, TRUE},      {"-7", TRUE, UINT(-7), TRUE},
-        {"-7", FALSE, 0, FALSE},       {"12a", FALSE, 0, FALSE},    {"", FALSE, 0, FALSE},
-        {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},  {"32768", TRUE, 0, FALSE},
+        {"42", FALSE, 42, TRUE},       {"  7", TRUE, 7, TRUE},     {"-7", TRUE, UINT(-7), TRUE},
+        {"-7", FALSE, 0, FALSE},       {"12a", FALSE, 0, FALSE},   {"", FALSE, 0, FALSE},
+        {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE}, {"32768", TRUE, 0, FALSE},
     };
     for (const IntCase& c : cases) {
         SetDlgItemText(dlg, 320, c.text);
@@ -311,7 +338,8 @@ TEST_F(Dialogs, PickAndDblPickAList) {
     struct Local {
         static BOOL CALLBACK Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
             if (msg == WM_INITDIALOG) {
-                for (const char* t : {"one", "two", "three"}) SendDlgItemMessage(dlg, 330, LB_ADDSTRING, 0, LPARAM(t));
+                for (const char* t : {"one", "two", "three"})
+                    SendDlgItemMessage(dlg, 330, LB_ADDSTRING, 0, LPARAM(t));
                 return TRUE;
             }
             if (msg == WM_COMMAND && wp == 330 && HIWORD(lp) == LBN_DBLCLK) {

@@ -98,7 +98,8 @@ HWND FirstTabStop(HWND dlg) {
 
 // Makes the dialog and its controls and sends WM_INITDIALOG; the window is
 // still hidden. 0 when the template is missing or a control cannot be made.
-HWND MakeDialog(HINSTANCE inst, LPCSTR name, HWND owner, FARPROC proc, LPARAM init, bool modal, bool* visible) {
+HWND MakeDialog(HINSTANCE inst, LPCSTR name, HWND owner, FARPROC proc, LPARAM init, bool modal,
+                bool* visible) {
     const DialogTemplate* t = FindDialogTemplate(name);
     if (!t) {
         std::string shown = reinterpret_cast<uintptr_t>(name) > 0xFFFF
@@ -134,7 +135,8 @@ HWND MakeDialog(HINSTANCE inst, LPCSTR name, HWND owner, FARPROC proc, LPARAM in
     RECT outer, client;
     GetWindowRect(dlg, &outer);
     GetClientRect(dlg, &client);
-    int extra_w = (outer.right - outer.left) - client.right, extra_h = (outer.bottom - outer.top) - client.bottom;
+    int extra_w = (outer.right - outer.left) - client.right,
+        extra_h = (outer.bottom - outer.top) - client.bottom;
     POINT pos{outer.left, outer.top};
     const int width = r.right - r.left + extra_w, height = r.bottom - r.top + extra_h;
     if (style & WS_CHILD) {
@@ -159,6 +161,7 @@ HWND MakeDialog(HINSTANCE inst, LPCSTR name, HWND owner, FARPROC proc, LPARAM in
     if (!s) return 0;
     if (set_focus) {
         s->last_focus = first;
+        s->focus_chosen_here = true;
     } else {
         // FALSE: the procedure chose the focus itself.
         HWND f = GetFocus();
@@ -172,7 +175,11 @@ void ShowDialog(HWND dlg) {
     DialogState* s = FindDialogState(dlg);
     ShowWindow(dlg, SW_SHOWNORMAL);
     UpdateWindow(dlg);
-    if (s && s->last_focus && IsWindow(s->last_focus)) SetFocus(s->last_focus);
+    if (!s || !s->last_focus || !IsWindow(s->last_focus)) return;
+    if (s->focus_chosen_here)
+        FocusControl(s->last_focus);
+    else
+        SetFocus(s->last_focus);
 }
 
 void EnableOwnerAgain(DialogState* s) {
@@ -270,38 +277,52 @@ using namespace win16;
 
 LRESULT WINAPI DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     if (DebugOn("dialog"))
-        DebugPrint("dialog", "%04x %s %lx %lx\n", unsigned(dlg), MessageName(msg), (unsigned long)wp, (long)lp);
+        DebugPrint("dialog", "%04x %s %lx %lx\n", unsigned(dlg), MessageName(msg), (unsigned long)wp,
+                   (long)lp);
     DialogState* s = FindDialogState(dlg);
     if (s && s->proc) {
         SetWindowLong(dlg, DWL_MSGRESULT, 0);
         BOOL r = s->proc(dlg, msg, wp, lp);
         s = FindDialogState(dlg);  // the procedure may have destroyed the dialog
-        if (r) return AnswersDirectly(msg) ? LRESULT(r) : (IsWindow(dlg) ? GetWindowLong(dlg, DWL_MSGRESULT) : 0);
+        if (r)
+            return AnswersDirectly(msg) ? LRESULT(r)
+                                        : (IsWindow(dlg) ? GetWindowLong(dlg, DWL_MSGRESULT) : 0);
         if (msg == WM_INITDIALOG) return FALSE;  // FALSE: the procedure set the focus itself
     }
     switch (msg) {
-        case WM_INITDIALOG: return TRUE;
-        case WM_ERASEBKGND: return EraseDialogBackground(dlg, HDC(wp));
-        case WM_CLOSE: CloseDialog(dlg); return 0;
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_ERASEBKGND:
+            return EraseDialogBackground(dlg, HDC(wp));
+        case WM_CLOSE:
+            CloseDialog(dlg);
+            return 0;
         case WM_ACTIVATE:
-            if (s && LOWORD(wp) == WA_INACTIVE) SaveFocus(dlg, s);
-            else if (s) RestoreFocus(dlg, s);
+            if (s && LOWORD(wp) == WA_INACTIVE)
+                SaveFocus(dlg, s);
+            else if (s)
+                RestoreFocus(dlg, s);
             return 0;
         case WM_SETFOCUS:
             if (s) RestoreFocus(dlg, s);
             return 0;
-        case WM_NEXTDLGCTL: NextDialogControl(dlg, wp, lp); return 0;
-        case DM_GETDEFID: return s ? MAKELONG(s->default_id, DC_HASDEFID) : 0;
+        case WM_NEXTDLGCTL:
+            NextDialogControl(dlg, wp, lp);
+            return 0;
+        case DM_GETDEFID:
+            return s ? MAKELONG(s->default_id, DC_HASDEFID) : 0;
         case DM_SETDEFID:
             if (s) s->default_id = int(wp);
             return TRUE;
-        case WM_GETFONT: return s ? s->font : 0;
+        case WM_GETFONT:
+            return s ? s->font : 0;
         case WM_NCDESTROY: {
             LRESULT r = DefWindowProc(dlg, msg, wp, lp);
             ForgetDialog(dlg);
             return r;
         }
-        default: return DefWindowProc(dlg, msg, wp, lp);
+        default:
+            return DefWindowProc(dlg, msg, wp, lp);
     }
 }
 
@@ -352,7 +373,9 @@ void WINAPI EndDialog(HWND dlg, int result) {
     PostMessage(dlg, WM_NULL, 0, 0);
 }
 
-DWORD WINAPI GetDialogBaseUnits(void) { return DWORD(MAKELONG(8, 16)); }
+DWORD WINAPI GetDialogBaseUnits(void) {
+    return DWORD(MAKELONG(8, 16));
+}
 
 void WINAPI MapDialogRect(HWND dlg, RECT* r) {
     DialogState* s = FindDialogState(dlg);

@@ -10,7 +10,9 @@
 namespace win16 {
 namespace {
 
-bool Style(HWND w, DWORD bits) { return (DWORD(GetWindowLong(w, GWL_STYLE)) & bits) != 0; }
+bool Style(HWND w, DWORD bits) {
+    return (DWORD(GetWindowLong(w, GWL_STYLE)) & bits) != 0;
+}
 
 // A control that can take the focus: by its styles, so that this holds while the dialog is still hidden.
 bool Takes(HWND w) {
@@ -36,18 +38,15 @@ HWND DirectChild(HWND dlg, HWND w) {
     return w;
 }
 
-LRESULT DialogCode(HWND ctl, MSG* msg) { return ctl ? SendMessage(ctl, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg)) : 0; }
-
-void FocusControl(HWND ctl) {
-    if (!ctl) return;
-    SetFocus(ctl);
-    if (DialogCode(ctl, nullptr) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, -1));
+LRESULT DialogCode(HWND ctl, MSG* msg) {
+    return ctl ? SendMessage(ctl, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg)) : 0;
 }
 
 void PressDefault(HWND dlg, HWND focus) {
     LRESULT code = DialogCode(focus, nullptr);
     int id;
-    if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) id = GetDlgCtrlID(focus);
+    if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        id = GetDlgCtrlID(focus);
     else {
         LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
         id = HIWORD(def) == DC_HASDEFID ? int(LOWORD(def)) : IDOK;
@@ -86,7 +85,9 @@ int Mnemonic(HWND ctl) {
     return 0;
 }
 
-bool IsStaticText(HWND ctl) { return DialogCode(ctl, nullptr) & DLGC_STATIC; }
+bool IsStaticText(HWND ctl) {
+    return DialogCode(ctl, nullptr) & DLGC_STATIC;
+}
 
 // A mnemonic chooses its control: a button is pressed, a label gives the
 // focus to the next control that takes it.
@@ -118,6 +119,13 @@ bool HandleMnemonic(HWND dlg, int ch) {
 }
 
 }  // namespace
+
+void FocusControl(HWND ctl) {
+    if (!ctl) return;
+    SetFocus(ctl);
+    if (DialogCode(ctl, nullptr) & DLGC_HASSETSEL) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, -1));
+}
+
 }  // namespace win16
 
 using namespace win16;
@@ -169,7 +177,8 @@ BOOL WINAPI IsDialogMessage(HWND dlg, MSG* msg) {
             case VK_DOWN:
                 if (code & DLGC_WANTARROWS) break;
                 if (focus) {
-                    HWND next = GetNextDlgGroupItem(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+                    HWND next =
+                        GetNextDlgGroupItem(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
                     if (next && next != focus) {
                         FocusControl(next);
                         if (DialogCode(next, nullptr) & DLGC_RADIOBUTTON) ClickDialogButton(next);
@@ -182,7 +191,8 @@ BOOL WINAPI IsDialogMessage(HWND dlg, MSG* msg) {
             case VK_ESCAPE:
                 PressCancel(dlg);
                 return TRUE;
-            default: break;
+            default:
+                break;
         }
     }
     if (msg->message == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && msg->wParam > ' ') {
