@@ -16,3 +16,8 @@ add_test(NAME xdnd_drop_in
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_test.py in
           $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
 set_tests_properties(xdnd_drop_in PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+# The same with DropUnpk on: a dropped archive is extracted.
+add_test(NAME xdnd_drop_unpack
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_test.py unpack
+          $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
+set_tests_properties(xdnd_drop_unpack PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)

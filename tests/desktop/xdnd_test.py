@@ -3,11 +3,12 @@
 program (another toolkit, through python3-gi) on a private Xvfb server,
 driven by xdotool as a person would:
 
-  in   a file dragged from the GTK program onto the list reaches the
-       program as a drop (the trace's "xdnd drop 1"), the source is told the
-       drop was taken, and the file is added to the archive.
+  in      a file dragged from the GTK program onto the list reaches the
+          program as a drop (the trace's "xdnd drop 1"), the source is told
+          the drop was taken, and the file is added to the archive;
+  unpack  with DropUnpk on, a dropped archive is extracted into EXTdir.
 
-Usage: xdnd_test.py in ZORVI ZORVI_LHA. Exits 77 (skipped) with a reason
+Usage: xdnd_test.py in|unpack ZORVI ZORVI_LHA. Exits 77 (skipped) with a reason
 when Xvfb, xdotool or GTK for python is missing.
 """
 import os
@@ -114,7 +115,7 @@ def read(path):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] != "in":
+    if len(sys.argv) != 4 or sys.argv[1] not in ("in", "unpack"):
         print(__doc__)
         return 2
     mode, zorvi, zorvi_lha = sys.argv[1:]
@@ -147,6 +148,11 @@ def run(mode, desk, root, zorvi, zorvi_lha):
             f.write(data)
     archive = os.path.join(home, "A.LZH")
     subprocess.run([zorvi_lha, "a", archive, src + "/"] + sorted(entries), check=True, capture_output=True)
+    if mode == "unpack":
+        os.makedirs(os.path.join(home, "OUT"))
+        os.makedirs(os.path.join(root, "config", "zorvi"))
+        with open(os.path.join(root, "config", "zorvi", "zorvi.ini"), "w") as f:
+            f.write("[Zorvi]\nDropUnpk=1\nExtDirReq=0\nEXTdir=C:\\OUT\n")
     trace = os.path.join(root, "trace.txt")
     env = {"ZORVI_DRIVER": "x11", "HOME": home, "XDG_CONFIG_HOME": os.path.join(root, "config"),
            "TEMP": work, "TMP": work, "ZORVI_TRACE": trace}
@@ -163,6 +169,11 @@ def run(mode, desk, root, zorvi, zorvi_lha):
     dropped = os.path.join(home, "NEW.TXT")
     with open(dropped, "wb") as f:
         f.write(b"new file\n")
+    if mode == "unpack":
+        with open(os.path.join(src, "gamma.txt"), "wb") as f:
+            f.write(b"gamma bytes\n")
+        dropped = os.path.join(home, "B.LZH")
+        subprocess.run([zorvi_lha, "a", dropped, src + "/", "gamma.txt"], check=True, capture_output=True)
     desk.start([PEER_PYTHON, os.path.join(HERE, "gtk_dnd_peer.py"), "source", "700", "500", dropped], out=peer_out)
     if not wait_for_line(peer_log, "ready"):
         print("FAIL: the GTK program did not start:\n" + read(peer_log))
@@ -171,6 +182,19 @@ def run(mode, desk, root, zorvi, zorvi_lha):
     peer = desk.window_of("gtk_dnd_peer.py") or desk.window_of("peer")
     px, py, pw, ph = desk.geometry(peer) if peer else (700, 500, 200, 150)
     peer_point = (px + pw // 2, py + ph // 2)
+    if mode == "unpack":
+        desk.drag(peer_point, list_point)
+        out = os.path.join(home, "OUT")
+        for _ in range(50):
+            names = {n.lower(): n for n in os.listdir(out)}
+            if "gamma.txt" in names:
+                data = open(os.path.join(out, names["gamma.txt"]), "rb").read()
+                if data == b"gamma bytes\n":
+                    return 0
+            time.sleep(0.2)
+        print("FAIL: the dropped archive was not extracted into C:\\OUT: " + str(os.listdir(out)))
+        print(read(trace))
+        return 1
     if mode == "in":
         desk.drag(peer_point, list_point)
         ok = wait_for_line(trace, "xdnd drop 1")
