@@ -21,3 +21,8 @@ add_test(NAME xdnd_drop_unpack
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_test.py unpack
           $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
 set_tests_properties(xdnd_drop_unpack PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+# Rows dragged out of the list onto the GTK program as a drop target.
+add_test(NAME xdnd_drag_out
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_test.py out
+          $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
+set_tests_properties(xdnd_drag_out PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)

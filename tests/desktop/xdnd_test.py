@@ -6,9 +6,12 @@ driven by xdotool as a person would:
   in      a file dragged from the GTK program onto the list reaches the
           program as a drop (the trace's "xdnd drop 1"), the source is told
           the drop was taken, and the file is added to the archive;
-  unpack  with DropUnpk on, a dropped archive is extracted into EXTdir.
+  unpack  with DropUnpk on, a dropped archive is extracted into EXTdir;
+  out     a row dragged from the list onto the GTK program (a drop target)
+          reaches it as the file:// URI of the extracted file, and that file
+          holds the entry's bytes (as lhasa extracts them, when installed).
 
-Usage: xdnd_test.py in|unpack ZORVI ZORVI_LHA. Exits 77 (skipped) with a reason
+Usage: xdnd_test.py in|unpack|out ZORVI ZORVI_LHA. Exits 77 (skipped) with a reason
 when Xvfb, xdotool or GTK for python is missing.
 """
 import os
@@ -17,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP = 77
@@ -115,7 +119,7 @@ def read(path):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("in", "unpack"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("in", "unpack", "out"):
         print(__doc__)
         return 2
     mode, zorvi, zorvi_lha = sys.argv[1:]
@@ -174,6 +178,8 @@ def run(mode, desk, root, zorvi, zorvi_lha):
             f.write(b"gamma bytes\n")
         dropped = os.path.join(home, "B.LZH")
         subprocess.run([zorvi_lha, "a", dropped, src + "/", "gamma.txt"], check=True, capture_output=True)
+    if mode == "out":
+        return drag_out(desk, root, archive, entries, list_point, trace, peer_log, peer_out)
     desk.start([PEER_PYTHON, os.path.join(HERE, "gtk_dnd_peer.py"), "source", "700", "500", dropped], out=peer_out)
     if not wait_for_line(peer_log, "ready"):
         print("FAIL: the GTK program did not start:\n" + read(peer_log))
@@ -227,6 +233,55 @@ def run(mode, desk, root, zorvi, zorvi_lha):
             return 1
         return 0
     return 1
+
+
+def lhasa_bytes(root, archive, name):
+    """The entry as lhasa extracts it, None when lhasa is not installed."""
+    if not shutil.which("lhasa"):
+        return None
+    out = os.path.join(root, "lhasa")
+    os.makedirs(out, exist_ok=True)
+    subprocess.run(["lhasa", "xqfw=" + out, archive, name], capture_output=True)
+    path = os.path.join(out, name)
+    return open(path, "rb").read() if os.path.exists(path) else b"(lhasa extracted nothing)"
+
+
+def drag_out(desk, root, archive, entries, list_point, trace, peer_log, peer_out):
+    desk.start([PEER_PYTHON, os.path.join(HERE, "gtk_dnd_peer.py"), "target", "700", "500"], out=peer_out)
+    if not wait_for_line(peer_log, "ready"):
+        print("FAIL: the GTK program did not start:\n" + read(peer_log))
+        return 1
+    time.sleep(0.5)
+    peer = desk.window_of("gtk_dnd_peer.py") or desk.window_of("peer")
+    px, py, pw, ph = desk.geometry(peer) if peer else (700, 500, 200, 150)
+    desk.drag(list_point, (px + pw // 2, py + ph // 2))
+    received = wait_for_line(peer_log, "received", 15)
+    print(read(trace))
+    print(read(peer_log))
+    if not received:
+        print("FAIL: the GTK target received no drop")
+        return 1
+    uris = [line[4:] for line in read(peer_log).splitlines() if line.startswith("uri ")]
+    if len(uris) != 1 or not uris[0].startswith("file:///"):
+        print("FAIL: the target should get one file URI: " + repr(uris))
+        return 1
+    path = urllib.parse.unquote(urllib.parse.urlparse(uris[0]).path)
+    name = os.path.basename(path).lower()
+    if name not in entries or not os.path.isfile(path):
+        print("FAIL: the URI names no extracted entry: " + path)
+        return 1
+    data = open(path, "rb").read()
+    if data != entries[name]:
+        print("FAIL: %s holds %r, not the entry's bytes" % (path, data))
+        return 1
+    lhasa = lhasa_bytes(root, archive, name)
+    if lhasa is not None and lhasa != data:
+        print("FAIL: lhasa extracts %r, the dropped file holds %r" % (lhasa, data))
+        return 1
+    if not wait_for_line(trace, "xdnd out finished", 5):
+        print("FAIL: the target's XdndFinished was not seen")
+        return 1
+    return 0
 
 
 if __name__ == "__main__":

@@ -68,6 +68,9 @@ void FillDriverDefaults(DriverTable& t) {
     if (!t.beep) t.beep = NoBeep;
     if (!t.set_capture) t.set_capture = [](HWND) {};
     if (!t.set_cursor) t.set_cursor = [](HCURSOR) {};
+    if (!t.drag_motion) t.drag_motion = [] { return false; };
+    if (!t.drag_cancel) t.drag_cancel = [] {};
+    if (!t.drop_out) t.drop_out = [](const std::vector<std::string>&) { return false; };
     if (!t.reset) t.reset = NoReset;
     if (!t.exit_status) t.exit_status = SameStatus;
 }

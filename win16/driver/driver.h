@@ -8,6 +8,9 @@
 #include "win16.h"
 #include "gdi/gdi_internal.h"
 
+#include <string>
+#include <vector>
+
 namespace win16 {
 
 struct DriverTable {
@@ -36,6 +39,15 @@ struct DriverTable {
     void (*set_capture)(HWND top) = nullptr;
     // The mouse cursor changed (a standard IDC_ cursor or a CURSOR resource).
     void (*set_cursor)(HCURSOR cursor) = nullptr;
+    // Dragging out (DragObject): the pointer moved while an object is dragged.
+    // Returns true when it is over a window of another program that takes
+    // drops (the driver then tracks that window as the drop's target).
+    bool (*drag_motion)() = nullptr;
+    // The drag ended without a drop on another program's window.
+    void (*drag_cancel)() = nullptr;
+    // Drops the files (host paths) on the other program's window the drag
+    // ended over; true when it took them.
+    bool (*drop_out)(const std::vector<std::string>& host_paths) = nullptr;
     // Reads its environment again and forgets its state (tests).
     void (*reset)() = nullptr;
     // Exit status the process should end with, given the program's own.
@@ -54,9 +66,9 @@ void FillDriverDefaults(DriverTable& t);
 int DriverExitStatus(int program_status);
 
 // Files dropped from other programs (XDND on x11, the script's "drop" on
-// headless) will arrive through the driver's event loop and become
-// WM_DROPFILES for the window under the point; dragging out (DragObject)
-// will need a slot here that runs the driver's drag-source loop.
+// headless) arrive through the driver's event loop and become WM_DROPFILES
+// for the window under the point. Files dragged out onto another program's
+// window go through drag_motion, drag_cancel and drop_out.
 
 // The whole number each surface pixel is magnified by on a real screen of
 // this size: win16.ini [Display] Scale=N (1 to 4), or Scale=auto (the

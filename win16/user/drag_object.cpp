@@ -3,8 +3,12 @@
 // held, and the loop ends when the button comes up (a drop when a window is
 // under the cursor) or Escape is pressed, another button is pressed or the
 // capture is taken away (no drop). Messages other than input are dispatched
-// as usual, so windows keep painting.
+// as usual, so windows keep painting. Over a window of another program the
+// driver takes part (XDND on x11): the drop there is the WM_DROPFILES the
+// program posts to the desktop window, which hands the files on.
 #include "user/user_internal.h"
+#include "driver/driver.h"
+#include "dosfile.h"
 #include "trace.h"
 
 #include <string>
@@ -26,6 +30,7 @@ DragEnd Step(const MSG& m, HWND from, HCURSOR cursor) {
         case WM_CANCELMODE:
             return DragEnd::Cancelled;
         case WM_MOUSEMOVE:
+            Driver().drag_motion();
             SetCursor(cursor);
             return DragEnd::Going;
     }
@@ -37,12 +42,38 @@ DragEnd Step(const MSG& m, HWND from, HCURSOR cursor) {
 }
 
 }  // namespace
+
+bool DragEndedOnOtherProgram = false;
+
+LRESULT CALLBACK DesktopWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_DROPFILES) return DefWindowProc(wnd, msg, wp, lp);
+    HDROP drop = HDROP(wp);
+    std::vector<std::string> hosts;
+    UINT n = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+    for (UINT i = 0; i < n; i++) {
+        char dos[260];
+        std::string host;
+        DragQueryFile(drop, i, dos, sizeof dos);
+        if (DosToHostPath(dos, host)) hosts.push_back(host);
+    }
+    DragFinish(drop);
+    if (!DragEndedOnOtherProgram) {
+        TraceEvent("drop on the desktop: no program takes it");
+        return 0;
+    }
+    DragEndedOnOtherProgram = false;
+    bool taken = !hosts.empty() && Driver().drop_out(hosts);
+    TraceEvent("drop out " + std::to_string(hosts.size()) + (taken ? " taken" : " refused"));
+    return 0;
+}
+
 }  // namespace win16
 
 using namespace win16;
 
 DWORD WINAPI DragObject(HWND, HWND from, UINT, DWORD, HCURSOR cursor) {
     if (!IsWindow(from)) return 0;
+    DragEndedOnOtherProgram = false;
     HWND old_capture = SetCapture(from);
     HCURSOR old_cursor = SetCursor(cursor);
     TraceEvent("drag " + (cursor ? CursorName(cursor) : std::string("-")));
@@ -59,6 +90,8 @@ DWORD WINAPI DragObject(HWND, HWND from, UINT, DWORD, HCURSOR cursor) {
     if (GetCapture() == from) ReleaseCapture();
     if (old_capture && IsWindow(old_capture) && old_capture != from) SetCapture(old_capture);
     SetCursor(old_cursor);
+    const bool other_program = end == DragEnd::Dropped && Driver().drag_motion();
+    if (!other_program) Driver().drag_cancel();
     if (end != DragEnd::Dropped) {
         TraceEvent("drag cancelled");
         return 0;
@@ -66,7 +99,13 @@ DWORD WINAPI DragObject(HWND, HWND from, UINT, DWORD, HCURSOR cursor) {
     DWORD at = GetMessagePos();
     POINT point{short(LOWORD(at)), short(HIWORD(at))};
     HWND under = WindowFromPoint(point);
+    if (!under && other_program) {
+        DragEndedOnOtherProgram = true;
+        under = DesktopHandle();
+    }
     TraceEvent("drag released " + std::to_string(point.x) + " " + std::to_string(point.y) +
-               (under ? "" : " on no window"));
+               (under == DesktopHandle() ? " on another program"
+                : under                  ? ""
+                                         : " on no window"));
     return under ? 1 : 0;
 }

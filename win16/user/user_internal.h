@@ -82,6 +82,12 @@ HWND TopLevelOf(HWND wnd);
 const std::vector<HWND>& TopLevelWindows();
 void BringToTop(HWND top);
 HWND DesktopHandle();
+// The last drag (DragObject) ended over a window of another program: until
+// its drop is delivered, WindowFromPoint gives the desktop window where no
+// window of ours is, and WM_DROPFILES posted to the desktop goes to that
+// program (DesktopWindowProc).
+extern bool DragEndedOnOtherProgram;
+LRESULT CALLBACK DesktopWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 // The program's main window: the first top-level window it created that no
 // other window owns.
 HWND MainWindow();

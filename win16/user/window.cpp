@@ -124,7 +124,7 @@ HWND DesktopHandle() {
     w->flags = WF_INTERNAL | WF_DESKTOP;
     w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
     w->rect = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    w->proc = DefWindowProc;
+    w->proc = DesktopWindowProc;
     w->surface = std::make_unique<Surface>();
     w->surface->Resize(SCREEN_WIDTH, SCREEN_HEIGHT);
     Window* raw = w.get();

@@ -431,7 +431,7 @@ HWND WINAPI WindowFromPoint(POINT p) {
         if (!Contains(w->rect, p)) continue;
         return DeepestChildAt(h, p, true);
     }
-    return 0;
+    return DragEndedOnOtherProgram ? DesktopHandle() : 0;
 }
 
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT p) {

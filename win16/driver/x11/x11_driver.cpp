@@ -4,9 +4,11 @@
 // override-redirect windows showing the whole surface. Mouse and keyboard
 // events become queued input; the window manager's close becomes
 // WM_SYSCOMMAND SC_CLOSE. Files dropped from other programs arrive through
-// XDND (xdnd_target.cpp).
+// XDND (xdnd_target.cpp); files dragged out onto another program's window
+// leave through XDND too (xdnd_source.cpp).
 #include "driver/driver.h"
 #include "driver/x11/x11_keys.h"
+#include "driver/x11/xdnd_source.h"
 #include "driver/x11/xdnd_target.h"
 #include "user/user_internal.h"
 #include "dosfile.h"
@@ -391,6 +393,7 @@ void OnFocus(HWND hwnd) {
 }
 
 bool HandleEvent(XEvent& ev) {
+    if ((ev.type == ClientMessage || ev.type == SelectionRequest) && XdndSourceEvent(ev)) return true;
     auto found = by_xid.find(ev.xany.window);
     if (found == by_xid.end()) return false;
     HWND hwnd = found->second;
@@ -548,6 +551,19 @@ void SetCursorX(HCURSOR cursor) {
     XFlush(dpy);
 }
 
+bool IsOurs(::Window xw) {
+    return by_xid.count(xw) != 0;
+}
+
+bool DragMotion() {
+    auto it = windows.find(grabbing);
+    return XdndSourceMotion(grabbing && it != windows.end() ? it->second.xw : 0);
+}
+
+bool DropOut(const std::vector<std::string>& host_paths) {
+    return XdndSourceDrop(host_paths, HandleEvent);
+}
+
 void Beep() {
     XBell(dpy, 0);
     XFlush(dpy);
@@ -575,6 +591,7 @@ bool MakeX11Driver(DriverTable& t) {
         motif_hints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
         net_wm_icon = XInternAtom(dpy, "_NET_WM_ICON", False);
         XdndTargetInit(dpy, ScreenPoint);
+        XdndSourceInit(dpy, IsOurs);
     }
     scale = DisplayScale(DisplayWidth(dpy, screen_no), DisplayHeight(dpy, screen_no));
     t.name = "x11";
@@ -589,6 +606,9 @@ bool MakeX11Driver(DriverTable& t) {
     t.set_capture = SetCaptureX;
     t.set_cursor = SetCursorX;
     t.write_screenshot = Screenshot;
+    t.drag_motion = DragMotion;
+    t.drag_cancel = XdndSourceCancel;
+    t.drop_out = DropOut;
     return true;
 }
 
