@@ -26,5 +26,5 @@ LRESULT RunArchiveCommand(HWND wnd, UINT id) {
         case 230:
             return MakeSelfExtractor("s %s -jw %s");
     }
-    return ReportNotBuilt(wnd, id);
+    return DefWindowProc(wnd, WM_COMMAND, id, 0);  // no command of this group
 }

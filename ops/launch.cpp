@@ -110,5 +110,5 @@ LRESULT RunProgramCommand(HWND wnd, UINT id) {
         case 510:
             return RunFreeCommandDialog(wnd);
     }
-    return ReportNotBuilt(wnd, id);
+    return DefWindowProc(wnd, WM_COMMAND, id, 0);  // no command of this group
 }

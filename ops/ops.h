@@ -89,7 +89,3 @@ extern bool CommandCancelled;
 // ---- viewing and launching --------------------------------------------------------
 int ReportLaunchError(HWND owner, UINT code, const char* text);
 BOOL CALLBACK EXECPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-
-// A command whose operation is not built yet says so in a message box, so it
-// never passes for a command that did its work.
-LRESULT ReportNotBuilt(HWND wnd, UINT id);

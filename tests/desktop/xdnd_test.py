@@ -213,18 +213,12 @@ def run(mode, desk, root, zorvi, zorvi_lha):
         if "end FAILED" in read(peer_log) or not finished:
             print("FAIL: the GTK source was not told the drop was taken")
             return 1
-        # The program adds the dropped file to the archive. While its handling
-        # of dropped files is not built it answers with a message box saying
-        # so (command 0): then the drop is shown to have reached it, no more.
+        # The program adds the dropped file to the archive.
         listing = ""
         for _ in range(50):
             listing = subprocess.run([zorvi_lha, "l", archive], capture_output=True, text=True).stdout
             if "NEW.TXT" in listing.upper():
                 break
-            not_built = [line for line in read(trace).splitlines() if line.startswith("box Zorvi | ") and " 0 " in line]
-            if not_built:
-                print("note: the program's handling of dropped files is not built yet: " + not_built[0])
-                return 0
             time.sleep(0.2)
         if "NEW.TXT" not in listing.upper():
             print("FAIL: the dropped file is not in the archive:\n" + listing)
