@@ -4,10 +4,10 @@
 // another name stored once, where it first comes; the archive's bytes do not
 // depend on how often a file was named.
 #include "test_support.h"
+#include "command/output_text.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <unistd.h>
 
 using namespace lha_test;
@@ -34,19 +34,21 @@ void MakeTree(const TempDir& d) {
         SetMtime(d / p, kStamp);
 }
 
-// The entries' names in the archive's order.
+// The entries' names in the archive's order: the lines between the first
+// two rules of the listing that do not start with a blank.
 std::vector<std::string> Names(const std::string& archive) {
-    RunOutput l = RunLine("l -x " + archive);
+    const std::string text = RunLine("l -x " + archive).text;
     std::vector<std::string> names;
-    std::istringstream in(l.text);
-    std::string line;
     int rules = 0;
-    while (std::getline(in, line)) {
-        if (line.rfind("----", 0) == 0) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("----", 0) == 0)
             ++rules;
-        } else if (rules == 1 && !line.empty() && line[0] != ' ') {
+        else if (rules == 1 && !line.empty() && line[0] != ' ')
             names.push_back(line);
-        }
     }
     return names;
 }
@@ -57,11 +59,14 @@ uint64_t Fnv1a(const std::string& bytes) {
     return h;
 }
 
-const std::vector<std::string> kTree = {"tree/",       "tree/a.txt",        "tree/b/",
-                                        "tree/b/c/",   "tree/b/c/deep.txt", "tree/b/x.txt",
-                                        "tree/empty/", "tree/z.txt"};
+// What adding "tree" stores, in order.
+std::vector<std::string> TreeEntries() {
+    return {"tree/",        "tree/a.txt",  "tree/b/",   "tree/b/c/", "tree/b/c/deep.txt",
+            "tree/b/x.txt", "tree/empty/", "tree/z.txt"};
+}
 
 TEST(AddOrder, EntriesComeInScanOrderAndEachFileOnce) {
+    const std::vector<std::string> tree = TreeEntries();
     const std::vector<std::string> tree_after_x = {"tree/b/x.txt", "tree/",     "tree/a.txt",
                                                    "tree/b/",      "tree/b/c/", "tree/b/c/deep.txt",
                                                    "tree/empty/",  "tree/z.txt"};
@@ -72,9 +77,9 @@ TEST(AddOrder, EntriesComeInScanOrderAndEachFileOnce) {
         const char* names;
         std::vector<std::string> entries;
     } cases[] = {
-        {"tree", kTree},
-        {"tree tree", kTree},
-        {"tree tree/b/x.txt tree/b", kTree},
+        {"tree", tree},
+        {"tree tree", tree},
+        {"tree tree/b/x.txt tree/b", tree},
         {"tree/b/x.txt tree", tree_after_x},
         {"tree/b tree", b_then_tree},
         {"tree/*.txt tree/a.txt", {"tree/a.txt", "tree/z.txt"}},
@@ -141,8 +146,32 @@ TEST(AddOrder, UpdateReplacesInPlaceAndAppendsTheNewFilesInScanOrder) {
 }
 
 // The lines of the files added are written as they are added and what was
-// said meanwhile is put in front of them at the end: a small buffer holds
-// the start of the same text, never more than its size.
+// said meanwhile is put in front of them at the end; when the archive is
+// not made, they are taken back. A buffer of any size holds the start of
+// the text appended in that order, and knows when some was dropped.
+TEST(AddOrder, HeldTextGoesInFrontOfTheAddedLinesInABufferOfAnySize) {
+    const std::string before = "scan said\n", added = "a - added\nb - added\n", held = "not newer\n";
+    const std::string whole = before + held + added;
+    for (uint32_t size = 1; size <= whole.size() + 2; ++size) {
+        SCOPED_TRACE(size);
+        std::vector<char> buf(size + 8, '#');
+        lha::OutputText out(buf.data(), size);
+        out.Append(before);
+        const uint32_t at = out.Length();
+        const bool overflowed = out.Overflowed();
+        out.Append(added);
+        out.Insert(at, held);
+        EXPECT_EQ(std::string(buf.data()), whole.substr(0, size - 1));
+        EXPECT_EQ(out.Overflowed(), whole.size() > size - 1);
+        EXPECT_EQ(std::string(buf.data() + size, 8), std::string(8, '#'));
+        out.Rewind(at, overflowed);
+        out.Append(held);
+        EXPECT_EQ(std::string(buf.data()), (before + held).substr(0, size - 1));
+        EXPECT_EQ(out.Overflowed(), (before + held).size() > size - 1);
+    }
+}
+
+// Through the engine: a small buffer holds the start of the same text.
 TEST(AddOrder, ASmallOutputBufferHoldsTheStartOfTheSameText) {
     TempDir d;
     MakeTree(d);
