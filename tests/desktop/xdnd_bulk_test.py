@@ -20,6 +20,7 @@ import tempfile
 import time
 import urllib.parse
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from xdnd_test import HERE, Desktop, gtk_python, read, skip, wait_for_line
 
 ENTRIES = 300
