@@ -18,15 +18,15 @@ struct EncoderMethod {
     size_t chunk_bytes;
 };
 
-// Chunks long beside the history (so little is lost at their ends) and
-// short beside the largest files (so several threads share one).
-constexpr size_t kMiB = size_t{1} << 20;
+// Chunks 16 to 32 times the history (so little is lost at their ends) and
+// short beside large files (so that several threads share one).
+constexpr size_t kKiB = 1024;
 
 constexpr EncoderMethod kMethods[] = {
     {{'-', 'l', 'h', '0', '-'}, true, {0, 0, 0}, 0},
-    {{'-', 'l', 'h', '5', '-'}, false, {13, 14, 4}, kMiB},
-    {{'-', 'l', 'h', '6', '-'}, false, {15, 16, 5}, kMiB},
-    {{'-', 'l', 'h', '7', '-'}, false, {16, 17, 5}, kMiB},
+    {{'-', 'l', 'h', '5', '-'}, false, {13, 14, 4}, 256 * kKiB},
+    {{'-', 'l', 'h', '6', '-'}, false, {15, 16, 5}, 512 * kKiB},
+    {{'-', 'l', 'h', '7', '-'}, false, {16, 17, 5}, 1024 * kKiB},
 };
 
 const EncoderMethod* FindMethod(const char method[5]) {

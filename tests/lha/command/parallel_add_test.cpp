@@ -136,16 +136,17 @@ std::string ChunkedText(size_t size, size_t chunk, uint32_t seed) {
 }
 
 TEST(ParallelAdd, FilesOfSeveralChunksSameBytesAsOneThread) {
-    TempDir d;
-    MakeDirs(d / "src");
-    const size_t chunk = lha::EncodeChunkBytes("-lh5-");
-    ASSERT_EQ(chunk, lha::EncodeChunkBytes("-lh7-")) << "sizes below are about one chunk size";
-    const size_t sizes[] = {chunk - 1, chunk, chunk + 1, 3 * chunk + 5, 100};
-    for (size_t i = 0; i < std::size(sizes); ++i)
-        WriteFile(d / ("src/f" + std::to_string(i) + ".txt"), ChunkedText(sizes[i], chunk, 20 + i));
     const std::string lhasa = FindProgram("lhasa");
-    for (const char* sw : {"a -lh5", "a -lh6", "a -lh7"}) {
-        SCOPED_TRACE(sw);
+    for (const char* method : {"-lh5-", "-lh6-", "-lh7-"}) {
+        SCOPED_TRACE(method);
+        TempDir d;
+        // Sizes about the method's chunk size, and a small file.
+        const size_t chunk = lha::EncodeChunkBytes(method);
+        const size_t sizes[] = {chunk - 1, chunk, chunk + 1, 3 * chunk + 5, 100};
+        MakeDirs(d / "src");
+        for (size_t i = 0; i < std::size(sizes); ++i)
+            WriteFile(d / ("src/f" + std::to_string(i) + ".txt"), ChunkedText(sizes[i], chunk, 20 + i));
+        const std::string sw = std::string("a -lh") + method[3];
         Made one, two, four;
         MakeWith(d, 1, sw, "one.lzh", &one);
         MakeWith(d, 2, sw, "two.lzh", &two);
@@ -160,7 +161,6 @@ TEST(ParallelAdd, FilesOfSeveralChunksSameBytesAsOneThread) {
             EXPECT_EQ(peer.status, 0) << peer.out;
             EXPECT_EQ(Count(peer.out, "Tested"), static_cast<int>(std::size(sizes))) << peer.out;
         }
-        for (const char* name : {"one.lzh", "two.lzh", "four.lzh"}) ::unlink((d / name).c_str());
     }
 }
 
