@@ -37,3 +37,8 @@ foreach(mode in-refused in-outside in-shift in-ctrl out-many out-gnome out-targe
             $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
 endforeach()
+# All 300 rows of a 52 MB archive dragged onto the GTK program at once.
+add_test(NAME xdnd_drag_out_bulk
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_bulk_test.py
+          $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
+set_tests_properties(xdnd_drag_out_bulk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)

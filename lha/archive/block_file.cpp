@@ -14,7 +14,9 @@ namespace lha {
 
 namespace {
 ProgressHook* progress_hook = nullptr;
-thread_local bool defer_progress = false;
+// Initial-exec: a fixed slot, no block allocated per thread on first use
+// (also when the engine is a library loaded at run time).
+__attribute__((tls_model("initial-exec"))) thread_local bool defer_progress = false;
 std::atomic<uint64_t> deferred_bytes{0};
 // Set when the hook answered that the work is to stop (the user cancelled);
 // worker threads see it on their next block.
