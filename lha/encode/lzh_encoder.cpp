@@ -16,8 +16,10 @@ namespace lha::enc {
 namespace {
 
 struct Coder {
-    Coder(const MethodParams& params, bool tree, Source& in, Sink& out)
-        : finder(params.dict_bits, tree, in), bits(out), block(params, bits) {}
+    Coder(const MethodParams& params, const SearchTuning& tuning, Source& in, Sink& out)
+        : finder(params.dict_bits, tuning.optimal && tuning.tree, tuning.chain_bytes, in),
+          bits(out),
+          block(params, bits) {}
     MatchFinder finder;
     BitWriter bits;
     BlockWriter block;
@@ -28,7 +30,7 @@ struct Coder {
 Status EncodeLzh(const MethodParams& params, int level, Source& in, Sink& out, EncodeResult* result) {
     try {
         const SearchTuning tuning = TuningForLevel(level, params.dict_bits);
-        auto coder = std::make_unique<Coder>(params, tuning.optimal && tuning.tree, in, out);
+        auto coder = std::make_unique<Coder>(params, tuning, in, out);
         if (tuning.optimal)
             LHA_TRY(ParseOptimal(params, tuning, coder->finder, coder->block));
         else
