@@ -13,7 +13,11 @@ constexpr int NOTICE_PATH_BYTES = 200;
 constexpr int NOTICE_TEXT_MAX = 129;  // longest text a notice carries
 constexpr int NOTICE_BLOCK_BYTES = 201;
 constexpr int FOLD_BYTES = 130;  // the case-fold buffer
-constexpr int TEMP_FILE_SLOTS = 10;
+// Every file one temporary extraction puts into the work directory is
+// recorded: a drag extracts up to 510 entries, and a path is the work
+// directory followed by a name as long as a command line can carry.
+constexpr int TEMP_FILE_SLOTS = 510;
+constexpr int TEMP_PATH_BYTES = PATH_BYTES + LINE_BYTES;
 constexpr int COMMAND_LINE_BYTES = 80;
 constexpr int COMMAND_LINE_TOKENS = 10;
 constexpr int PARSE_COPY_BYTES = 80;  // ParseIntList works on at most 79 characters
@@ -70,7 +74,7 @@ extern char EngineOutput[ENGINE_OUTPUT_BYTES];
 // ---- notices and temporary files ----------------------------------------------------
 extern char NoticePath[NOTICE_PATH_BYTES];
 extern HGLOBAL NoticeBlock;
-extern char TempFileList[TEMP_FILE_SLOTS][PATH_BYTES];
+extern char TempFileList[TEMP_FILE_SLOTS][TEMP_PATH_BYTES];
 extern int TempFileCount;
 
 // ---- path and name helpers ------------------------------------------------------

@@ -34,5 +34,5 @@ char EngineOutput[ENGINE_OUTPUT_BYTES];
 
 char NoticePath[NOTICE_PATH_BYTES];
 HGLOBAL NoticeBlock;
-char TempFileList[TEMP_FILE_SLOTS][PATH_BYTES];
+char TempFileList[TEMP_FILE_SLOTS][TEMP_PATH_BYTES];
 int TempFileCount;

@@ -22,6 +22,8 @@ POINT PressPoint;
 
 constexpr int DRAG_THRESHOLD = 9;  // pixels from the press point that start a drag
 constexpr UINT DRAG_FORMAT_FILES = 4;
+// Every file a drag extracts is recorded as a temporary file.
+static_assert(TEMP_FILE_SLOTS >= DRAG_ROWS_MAX && TEMP_PATH_BYTES >= PATH_BYTES + DRAG_NAME_BYTES);
 
 static bool KeyIsDown(int vk) {
     return (GetKeyState(vk) & 0x8000) != 0;

@@ -26,3 +26,22 @@ add_test(NAME xdnd_drag_out
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_test.py out
           $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
 set_tests_properties(xdnd_drag_out PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+# The edge cases (xdnd_test.py's MODES): text and files on no drive dropped
+# in, Shift and Ctrl at a drop, several rows, gnome-copied-files and TARGETS
+# out, targets that refuse, and an extraction that fails. Some use an Xlib
+# peer (xlib_dnd_peer.py) where a toolkit will not refuse on demand.
+foreach(mode in-refused in-outside in-shift in-ctrl out-many out-gnome out-targets out-refused out-failed)
+  string(REPLACE "-" "_" name "xdnd_${mode}")
+  add_test(NAME ${name}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_test.py ${mode}
+            $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+endforeach()
+# Every row dragged onto the GTK program at once: the 300 rows of a 52 MB
+# archive, and 510 rows of long Japanese names (a uri-list above 256 KB).
+foreach(mode big long)
+  add_test(NAME xdnd_drag_out_${mode}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_bulk_test.py ${mode}
+            $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
+  set_tests_properties(xdnd_drag_out_${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+endforeach()

@@ -15,6 +15,10 @@ namespace lha {
 
 namespace {
 
+// The new archive goes to disk while it is written, so the sync before it is
+// put in place waits only for the last of it.
+constexpr uint64_t kWritebackBytes = 1u << 20;
+
 // Copies a finished temporary file that sits on another file system next to
 // the target, then renames it there.
 bool CopyAcross(int from_fd, const std::string& target, mode_t mode) {
@@ -85,6 +89,7 @@ Status ArchiveWriter::Begin(const std::string& target, const std::string& work_d
     if (!temp_.Create(temp_dir_fd_, 0600)) return Fail(IoStatus(errno));
     fd_ = temp_.fd();
     sink_ = std::make_unique<BlockSink>(fd_);
+    sink_->StartWritebackEvery(kWritebackBytes);
     return Status::Ok;
 }
 
@@ -138,6 +143,7 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e) {
         if (!Io().Truncate(fd_, data_at) || !Io().Seek(fd_, data_at))
             return write_errno_ = errno, IoStatus(errno);
         sink_ = std::make_unique<BlockSink>(fd_, data_at);
+        sink_->StartWritebackEvery(kWritebackBytes);
         std::memcpy(e->method, "-lh0-", 6);
         BlockSource in(source_fd);
         LHA_TRY(EncodeEntry(e->method, in, *sink_, &result));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace lha {
 
 namespace {
 ProgressHook* progress_hook = nullptr;
-thread_local bool defer_progress = false;
+// Initial-exec: a fixed slot, no block allocated per thread on first use
+// (also when the engine is a library loaded at run time).
+__attribute__((tls_model("initial-exec"))) thread_local bool defer_progress = false;
 std::atomic<uint64_t> deferred_bytes{0};
 // Set when the hook answered that the work is to stop (the user cancelled);
 // worker threads see it on their next block.
@@ -157,12 +160,22 @@ bool BlockSink::Cancelled() {
     return Failure();
 }
 
+// Everything up to position_ is with the system now.
+void BlockSink::Written() {
+    if (writeback_every_ == 0 || position_ - writeback_from_ < writeback_every_) return;
+    // Only a hint: a failure shows in the final sync, if at all.
+    ::sync_file_range(fd_, static_cast<off_t>(writeback_from_),
+                      static_cast<off_t>(position_ - writeback_from_), SYNC_FILE_RANGE_WRITE);
+    writeback_from_ = position_;
+}
+
 bool BlockSink::Flush() {
     if (failed_) return false;
     if (used_ == 0) return true;
     if (!Io().Write(fd_, buf_.get(), used_)) return Failure();
     if (!ReportBlock(used_)) return Cancelled();
     used_ = 0;
+    Written();
     return true;
 }
 
@@ -174,6 +187,7 @@ bool BlockSink::write(const uint8_t* buf, size_t n) {
             if (!Io().Write(fd_, buf, n)) return Failure();
             if (!ReportBlock(n)) return Cancelled();
             position_ += n;
+            Written();
             return true;
         }
     }

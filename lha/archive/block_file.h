@@ -44,6 +44,12 @@ public:
     bool write(const uint8_t* buf, size_t n) override;
     bool Flush();
     uint64_t Position() const { return position_; }
+    // Has the system start writing each `every` bytes written out to disk,
+    // without waiting for it, so that a final sync finds little left to do.
+    void StartWritebackEvery(uint64_t every) {
+        writeback_every_ = every;
+        writeback_from_ = position_;
+    }
     // After a failed write: true, and the errno of that write.
     bool Failed() const { return failed_; }
     int error() const { return error_; }
@@ -51,10 +57,13 @@ public:
 private:
     bool Cancelled();
     bool Failure();
+    void Written();
     int fd_;
     std::unique_ptr<uint8_t[]> buf_;
     size_t used_ = 0;
     uint64_t position_;
+    uint64_t writeback_every_ = 0;
+    uint64_t writeback_from_ = 0;
     bool failed_ = false;
     int error_ = 0;
 };

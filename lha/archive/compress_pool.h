@@ -1,9 +1,13 @@
 // Compresses files on worker threads, each whole into memory, so that the
 // archive writer can put them into the archive in their order: the archive
-// is byte for byte the one a single thread writes.
+// is byte for byte the one a single thread writes. A file of several chunks
+// is read by one job, which queues a job for each chunk; the chunks are
+// joined when the file is taken. Jobs of the files the writer wants first
+// run first.
 #pragma once
 
 #include "../common/status.h"
+#include "../encode/chunk_encode.h"
 #include "../header/header.h"
 #include "worker_pool.h"
 
@@ -40,12 +44,12 @@ public:
     PackedFile Take(size_t ticket);
 
 private:
-    struct Job {
-        uint64_t size = 0;
-        PackedFile result;
-    };
+    struct Job;
+    void ReadAndSplit(const std::shared_ptr<Job>& job, const std::string& host_path, uint64_t order);
+
     std::unordered_map<size_t, std::shared_ptr<Job>> jobs_;  // until taken
     uint64_t bytes_in_flight_ = 0;
+    uint64_t next_order_ = 0;
     WorkerPool pool_;  // last: its workers stop before the jobs go
 };
 

@@ -41,12 +41,16 @@ WorkerPool::~WorkerPool() {
 }
 
 size_t WorkerPool::Submit(std::function<void()> job) {
+    return Submit(std::move(job), ~uint64_t{0});
+}
+
+size_t WorkerPool::Submit(std::function<void()> job, uint64_t order) {
     size_t ticket;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ticket = next_ticket_++;
         done_[ticket] = false;
-        queue_.emplace_back(ticket, std::move(job));
+        queue_.emplace(std::make_pair(order, ticket), std::move(job));
     }
     work_ready_.notify_one();
     return ticket;
@@ -83,8 +87,10 @@ void WorkerPool::Work() {
     for (;;) {
         work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
-        auto [ticket, job] = std::move(queue_.front());
-        queue_.pop_front();
+        auto first = queue_.begin();
+        const size_t ticket = first->first.second;
+        std::function<void()> job = std::move(first->second);
+        queue_.erase(first);
         lock.unlock();
         job();
         lock.lock();

@@ -1,5 +1,6 @@
-// Worker threads for the work of one command: jobs run in any order on the
-// workers, and the command's own thread takes their results in its order,
+// Worker threads for the work of one command: jobs run on the workers,
+// those of the smallest order key first (the one the command's thread will
+// want soonest), and the command's own thread takes their results in its order,
 // so the archive and the messages come out as one thread makes them. Block
 // progress made on a worker reaches the progress hook from the command's
 // thread, while it waits (the hook may show a window or dispatch messages).
@@ -8,8 +9,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -32,8 +33,10 @@ public:
 
     bool enabled() const { return !workers_.empty(); }
     size_t threads() const { return workers_.size(); }
-    // Queues a job; returns its ticket.
+    // Queues a job; returns its ticket. Jobs run by increasing `order`, then
+    // as queued; without an order, by ticket. Workers may queue jobs too.
     size_t Submit(std::function<void()> job);
+    size_t Submit(std::function<void()> job, uint64_t order);
     // Waits until the ticket's job has run (reporting progress meanwhile).
     void Wait(size_t ticket);
     // True when the ticket's job has run (then Wait returns at once).
@@ -45,7 +48,7 @@ private:
     std::mutex mutex_;
     std::condition_variable work_ready_;
     std::condition_variable job_done_;
-    std::deque<std::pair<size_t, std::function<void()>>> queue_;
+    std::map<std::pair<uint64_t, size_t>, std::function<void()>> queue_;  // (order, ticket)
     std::unordered_map<size_t, bool> done_;  // tickets not yet waited for: done or not
     size_t next_ticket_ = 0;
     bool stopping_ = false;

@@ -21,8 +21,14 @@ struct CommandContext {
     int result = kResultOk;
     std::string archive_host;     // the archive as a host path
     bool archive_existed = true;  // false while a command makes a new archive
+    std::string* held = nullptr;  // when set, what is said collects here instead
 
-    void Say(const std::string& text) { out.Append(text); }
+    void Say(const std::string& text) {
+        if (held)
+            *held += text;
+        else
+            out.Append(text);
+    }
     void Note(int r) {
         if (r > result) result = r;
     }

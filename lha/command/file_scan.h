@@ -7,12 +7,21 @@
 // directory; with -r they also pick the matching directories, whose whole
 // contents are added. A directory named without wildcards is added whole.
 // Symbolic links found inside directories are skipped, never followed.
+//
+// The files come one at a time, in the order they are stored, while the
+// directories are read: the scan holds the directories it is inside, not
+// the files it has handed out. A file named twice is handed out once; names
+// that differ only in case are distinct files here and both come.
 #pragma once
 
 #include "command_context.h"
 
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
 
 namespace lha {
@@ -24,8 +33,55 @@ struct FileToAdd {
     struct stat st {};
 };
 
-// Reports names that find nothing. The archive itself (archive_st) is never
-// picked.
-std::vector<FileToAdd> CollectFiles(CommandContext& ctx, const struct stat* archive_st);
+class FileScan {
+public:
+    // The archive itself (archive_st) is never picked. What the scan has to
+    // say (names that find nothing, links skipped) collects in Said(); quiet:
+    // nothing is said or noted (a second scan of the same names).
+    FileScan(CommandContext& ctx, const struct stat* archive_st, bool quiet = false);
+    ~FileScan();
+    FileScan(const FileScan&) = delete;
+    FileScan& operator=(const FileScan&) = delete;
+
+    // The next file; false when every name is done.
+    bool Next(FileToAdd* f);
+    // The messages so far, taken.
+    std::string TakeSaid() { return std::move(said_); }
+
+private:
+    struct Level;
+    struct Reach;
+    bool IsArchive(const struct stat& st) const {
+        return archive_st_ && st.st_dev == archive_st_->st_dev && st.st_ino == archive_st_->st_ino;
+    }
+    void Say(const std::string& text) {
+        if (!quiet_) said_ += text;
+    }
+    void Note(int result) {
+        if (!quiet_) ctx_.Note(result);
+    }
+    bool Resolve(const std::string& given_raw, bool quiet, Reach* r);
+    void MarkOverlaps();
+    bool StartName(const std::string& given_raw, FileToAdd* f);
+    bool Step(Level& level, FileToAdd* f);
+    bool Offer(const std::string& host, const std::string& stored, const struct stat& st,
+               std::set<std::string>* clashing, FileToAdd* f);
+    void Enter(const std::string& host_dir, const std::string& stored_dir, const std::string& pattern,
+               const std::string& given_raw);
+    std::string StoredPrefix(const std::string& given_raw) const;
+
+    CommandContext& ctx_;
+    const struct stat* archive_st_;
+    bool quiet_;
+    std::string said_;
+    size_t next_name_ = 0;
+    std::vector<std::unique_ptr<Level>> levels_;  // the directories being read, outermost first
+    // Names on the line whose files may meet another name's: their files'
+    // stored names are kept to hand each out once. Names that cannot meet
+    // (the usual case) keep nothing per file.
+    std::vector<bool> may_meet_;
+    bool track_ = false;  // the current name is one of them
+    std::unordered_set<std::string> handed_out_;
+};
 
 }  // namespace lha

@@ -11,6 +11,12 @@ class OutputText {
 public:
     OutputText(char* buf, uint32_t size);
     void Append(std::string_view text);
+    // Puts text in at `at` (a length this buffer had), before what follows
+    // there; what no longer fits at the end is dropped.
+    void Insert(uint32_t at, std::string_view text);
+    // Goes back to an earlier state: the first `length` bytes, and whether
+    // text had been dropped then.
+    void Rewind(uint32_t length, bool overflowed);
     bool Overflowed() const { return overflowed_; }
     uint32_t Length() const { return used_; }
 

@@ -29,6 +29,8 @@ public:
     bool Finish();
 
     uint64_t bytes_written() const { return flushed_ + used_; }
+    // Bits put so far (before Finish pads them).
+    uint64_t bits_written() const { return 8 * bytes_written() + static_cast<uint64_t>(pending_); }
     bool failed() const { return failed_; }
 
 private:

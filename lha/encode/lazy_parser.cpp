@@ -17,8 +17,10 @@ void PutMatch(BlockWriter& block, int length, uint32_t distance) {
 
 }  // namespace
 
-Status ParseLazy(const SearchTuning& tuning, MatchFinder& finder, BlockWriter& block) {
+Status ParseLazy(const SearchTuning& tuning, MatchFinder& finder, BlockWriter& block, uint32_t start) {
     uint32_t pos = 0;
+    if (!finder.Refill(pos, start + MatchFinder::kLookahead)) return Status::Io;
+    for (; pos < start; ++pos) finder.Insert(pos);
     bool held = false;  // a literal or match starting at pos - 1 waits
     int held_len = 0;   // its match length (below kMinMatch: a literal)
     uint32_t held_dist = 0;

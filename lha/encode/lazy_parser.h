@@ -10,6 +10,7 @@
 namespace lha::enc {
 
 // Feeds the whole input through `finder` into `block` (without the last Flush).
-Status ParseLazy(const SearchTuning& tuning, MatchFinder& finder, BlockWriter& block);
+// The first `start` bytes are history: entered for matches, not coded.
+Status ParseLazy(const SearchTuning& tuning, MatchFinder& finder, BlockWriter& block, uint32_t start = 0);
 
 }  // namespace lha::enc

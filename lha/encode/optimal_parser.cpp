@@ -38,7 +38,7 @@ public:
           way_(std::make_unique_for_overwrite<uint64_t[]>(kStretchRoom + 1)),
           path_(std::make_unique_for_overwrite<Step[]>(kStretchRoom + 1)) {}
 
-    Status Run();
+    Status Run(uint32_t start);
 
 private:
     struct Step {
@@ -183,8 +183,10 @@ void OptimalParser::Emit(const uint8_t* data, int from, int n) {
     }
 }
 
-Status OptimalParser::Run() {
+Status OptimalParser::Run(uint32_t start) {
     uint32_t pos = 0;
+    if (!finder_.Refill(pos, start + MatchFinder::kLookahead)) return Status::Io;
+    for (; pos < start; ++pos) Skip(pos);
     bool first_stretch = true;
     for (;;) {
         // Room for the stretch, a match running on past it, and a full match
@@ -260,9 +262,9 @@ Status OptimalParser::Run() {
 }  // namespace
 
 Status ParseOptimal(const MethodParams& params, const SearchTuning& tuning, MatchFinder& finder,
-                    BlockWriter& block) {
+                    BlockWriter& block, uint32_t start) {
     auto parser = std::make_unique<OptimalParser>(params, tuning, finder, block);
-    return parser->Run();
+    return parser->Run(start);
 }
 
 }  // namespace lha::enc

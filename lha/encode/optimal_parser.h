@@ -12,7 +12,8 @@
 namespace lha::enc {
 
 // Feeds the whole input through `finder` into `block` (without the last Flush).
+// The first `start` bytes are history: entered for matches, not coded.
 Status ParseOptimal(const MethodParams& params, const SearchTuning& tuning, MatchFinder& finder,
-                    BlockWriter& block);
+                    BlockWriter& block, uint32_t start = 0);
 
 }  // namespace lha::enc

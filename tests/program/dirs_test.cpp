@@ -143,19 +143,31 @@ TEST_F(DirsTest, TempFilesAreDeletedNewestFirstReadOnlyIncluded) {
         WriteFile(temp + "/" + name, "x");
         RememberTempFile(name.c_str());
     }
-    EXPECT_EQ(TempFileCount, 10);
+    EXPECT_EQ(TempFileCount, 11) << "more than ten files are recorded";
+    EXPECT_EQ(std::string(TempFileList[10]), Dos(temp) + "\\T10.TXT");
     DosSetFileAttr((Dos(temp) + "\\T3.TXT").c_str(), FA_RDONLY);
     DeleteTempFiles();
     EXPECT_EQ(TempFileCount, 0);
-    for (int i = 0; i < 10; i++) EXPECT_FALSE(Exists(temp + "/T" + std::to_string(i) + ".TXT")) << i;
-    EXPECT_TRUE(Exists(temp + "/T10.TXT")) << "the eleventh was never recorded";
+    for (int i = 0; i < 11; i++) EXPECT_FALSE(Exists(temp + "/T" + std::to_string(i) + ".TXT")) << i;
+    // The table holds the largest drag's files; beyond it nothing is recorded.
+    for (int i = 0; i <= TEMP_FILE_SLOTS; i++) RememberTempFile(("F" + std::to_string(i)).c_str());
+    EXPECT_EQ(TempFileCount, TEMP_FILE_SLOTS);
+    DeleteTempFiles();
 }
 
 TEST_F(DirsTest, TempFileWhosePathWouldNotFitIsNotRecorded) {
     CopyText(WorkDir, PATH_BYTES, (std::string("C:\\") + std::string(70, 'W') + "\\").c_str());
     TempFileCount = 0;
     RememberTempFile("LONGNAME.TXT");
-    EXPECT_EQ(TempFileCount, 0);
+    EXPECT_EQ(TempFileCount, 1) << "a path longer than 79 characters is recorded";
+    EXPECT_EQ(std::string(TempFileList[0]), std::string(WorkDir) + "LONGNAME.TXT");
+    std::string name(TEMP_PATH_BYTES - strlen(WorkDir), 'N');
+    RememberTempFile(name.c_str());
+    EXPECT_EQ(TempFileCount, 1) << "a path cut to fit would name another file";
+    EXPECT_EQ(TempFileList[1][0], '\0');
+    name.pop_back();
+    RememberTempFile(name.c_str());
+    EXPECT_EQ(TempFileCount, 2) << "the longest path that fits";
 }
 
 LRESULT CALLBACK NoticeWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {

@@ -3,28 +3,51 @@
 // all selected rows, or a click that leaves one), the drag threshold, the
 // row limit, and which window receives the drop. Other programs' windows
 // are stood in for by windows of this process that take WM_DROPFILES.
+// With the real engine: a large drag is one extraction, and every file it
+// put into the work directory is gone again when the next temporary
+// extraction, another archive or shutdown comes.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/shell.h"
+#include "dosfile.h"
 #include "driver/script_ext.h"
+#include "engine/engine.h"
 #include "support.h"
+#include "trace.h"
 #include "zorvi_run.h"
 
 namespace {
 
-// What a stand-in window received with WM_DROPFILES.
+// What a stand-in window received with WM_DROPFILES; with ReadDropped, what
+// the files held when it received them (as a target reads them then).
 struct Dropped {
     std::string window;  // "foreign" or "plain"
     std::vector<std::string> paths;
     POINT point;
+    std::vector<std::string> hosts;  // the host paths of the files that existed
+    std::vector<size_t> hashes;      // and a hash of their bytes
 };
 std::vector<Dropped> Drops;
 std::vector<int> Selection;
+bool ReadDropped = false;
+
+void ReadDroppedFiles(Dropped& d) {
+    for (const std::string& path : d.paths) {
+        std::string host;
+        if (!DosToHostPath(path.c_str(), host) || access(host.c_str(), F_OK) != 0) continue;
+        d.hosts.push_back(host);
+        d.hashes.push_back(std::hash<std::string>()(ProgramTest::ReadFile(host)));
+    }
+}
 
 LRESULT CALLBACK StandInProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_DROPFILES) {
@@ -41,6 +64,8 @@ LRESULT CALLBACK StandInProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         DragQueryPoint(drop, &d.point);
         DragFinish(drop);
+        if (ReadDropped) ReadDroppedFiles(d);
+        win16::TraceEvent("dropped " + std::to_string(d.paths.size()) + " on " + d.window);
         Drops.push_back(d);
         return 0;
     }
@@ -225,6 +250,221 @@ TEST_F(DragOut, FiveHundredElevenRowsAreRefused) {
     EXPECT_FALSE(Shows("drag DRAG")) << "no drag";
     EXPECT_TRUE(Drops.empty());
     EXPECT_TRUE(Extractions().empty());
+}
+
+// ---- with the real engine ---------------------------------------------------------
+
+// Every command line the engine was sent once "countengine" ran, each also
+// written to the trace as "engine LINE", in order with what else happens.
+EngineRunFn EngineRun;
+std::vector<std::string> EngineLines;
+
+int CountingRun(const char* line, char* output, DWORD size) {
+    EngineLines.push_back(line);
+    win16::TraceEvent("engine " + Utf8(line));
+    return EngineRun(line, output, size);
+}
+
+bool CountEngineCommands(const std::vector<std::string>&, const std::string&) {
+    if (EngineTable.Run != CountingRun) {
+        EngineRun = EngineTable.Run;
+        EngineTable.Run = CountingRun;
+    }
+    return true;
+}
+
+// "leftovers": the names of the files in the work directory now (the
+// response file left out), one list per call.
+std::string WorkHost;
+std::vector<std::vector<std::string>> Leftovers;
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* h = opendir(dir.c_str())) {
+        while (dirent* e = readdir(h)) {
+            std::string name = e->d_name;
+            if (name != "." && name != ".." && name != "~zorvi.tmp") names.push_back(name);
+        }
+        closedir(h);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool RecordLeftovers(const std::vector<std::string>&, const std::string&) {
+    Leftovers.push_back(FilesIn(WorkHost));
+    return true;
+}
+
+// The bytes of entry i: seeded pseudo-random bytes below 0x80, which the
+// engine compresses to about seven eighths.
+std::string EntryBytes(int i, size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t x = (2463534242u + uint32_t(i) * 2654435761u) | 1;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0x7F);
+    }
+    return bytes;
+}
+
+class DragOutReal : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        zorvi_lha = std::string(ZORVI_BIN_DIR) + "/zorvi-lha";
+        if (!Exists(std::string(ZORVI_BIN_DIR) + "/lha.dll") || !Exists(zorvi_lha))
+            GTEST_SKIP() << "the engine is not built";
+        setenv("ZORVI_DLL_PATH", ZORVI_BIN_DIR, 1);
+        Drops.clear();
+        Selection.clear();
+        EngineLines.clear();
+        Leftovers.clear();
+        ReadDropped = true;
+        WorkHost = temp;
+        win16::RegisterScriptCommand("standins", MakeStandIns);
+        win16::RegisterScriptCommand("selection", RecordSelection);
+        win16::RegisterScriptCommand("countengine", CountEngineCommands);
+        win16::RegisterScriptCommand("leftovers", RecordLeftovers);
+    }
+    void TearDown() override {
+        ReadDropped = false;
+        ProgramTest::TearDown();
+    }
+    // The work directory (TEMP and TMP) moved to host directory dir.
+    void UseWorkDir(const std::string& dir) {
+        mkdir(dir.c_str(), 0700);
+        temp = WorkHost = dir;
+        setenv("TEMP", dir.c_str(), 1);
+        setenv("TMP", dir.c_str(), 1);
+    }
+    // Makes the archive (a host path) of the entries, their stored paths
+    // with their bytes, with our own engine; the source files go again.
+    void MakeArchive(const std::string& archive, const std::map<std::string, std::string>& entries) {
+        std::string src = root + "/src";
+        mkdir(src.c_str(), 0700);
+        std::vector<std::string> argv = {zorvi_lha, "a", archive, src + "/"};
+        for (const auto& [name, bytes] : entries) {
+            for (size_t at = name.find('/'); at != std::string::npos; at = name.find('/', at + 1))
+                mkdir((src + "/" + name.substr(0, at)).c_str(), 0700);
+            WriteFile(src + "/" + name, bytes);
+            argv.push_back(name);
+        }
+        ASSERT_EQ(RunProgramIn(argv), 0) << "making " << archive;
+        for (const auto& entry : entries) unlink((src + "/" + entry.first).c_str());
+    }
+    int Run(const std::string& script, const std::string& archive) {
+        WriteSettings("[Zorvi]\nSort=0\nList_size=200000\n");
+        return RunProgram("standins\ncountengine\n" + script, Dos(archive));
+    }
+    bool Shows(const std::string& piece) const { return Trace().find(piece) != std::string::npos; }
+    // The engine's commands other than listings.
+    static std::vector<std::string> Extractions() {
+        std::vector<std::string> sent;
+        for (const std::string& c : EngineLines)
+            if (c.rfind("L ", 0) != 0 && c.rfind("l ", 0) != 0) sent.push_back(c);
+        return sent;
+    }
+    std::string zorvi_lha;
+};
+
+// Drags rows first to last (all selected, pressed on the last) onto the window
+// that accepts files.
+std::string DragRows(int first, int last) {
+    std::string script = "row " + std::to_string(first) + "\n";
+    if (last > first) script += "row " + std::to_string(last) + " shift\n";
+    return script + "press row " + std::to_string(last) + "\nmove row " + std::to_string(last) + " 20 0\n" +
+           INNER + "release\n";
+}
+
+TEST_F(DragOutReal, ThreeHundredEntriesOfFiftyMegabytesAreExtractedOnceAndAllDropped) {
+    // 300 entries of 200,000 bytes in three directories: a 52 MB archive.
+    std::map<std::string, std::string> entries;
+    std::map<std::string, size_t> hashes;  // by file name
+    for (int i = 0; i < 300; i++) {
+        char name[32];
+        snprintf(name, sizeof name, "D%d/E%03d.BIN", i / 100, i);
+        entries[name] = EntryBytes(i, 200000);
+        hashes[name + 3] = std::hash<std::string>()(entries[name]);
+    }
+    std::string archive = home + "/BIG.LZH";
+    MakeArchive(archive, entries);
+    struct stat st {};
+    ASSERT_EQ(stat(archive.c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 50000000) << "the data does not compress away";
+    entries.clear();
+
+    ASSERT_EQ(Run(DragAllRows(300, INNER), archive), 0) << Trace();
+    EXPECT_EQ(Selection.size(), 300u) << Trace();
+    EXPECT_TRUE(Shows("drag DRAG2")) << Trace();
+    ASSERT_EQ(Extractions().size(), 1u) << "one extraction for the whole drag\n" << Trace();
+    std::string work = Dos(temp) + "\\";
+    EXPECT_EQ(Extractions()[0],
+              "e -pmca1 " + Dos(archive) + " " + work + " @" + work + "~zorvi.tmp -w" + work);
+    size_t extracted = Trace().find("engine e ");
+    size_t dropped = Trace().find("dropped 300 on foreign");
+    ASSERT_NE(dropped, std::string::npos) << Trace();
+    EXPECT_LT(extracted, dropped) << "extracted before the drop is delivered";
+    EXPECT_EQ(Trace().find("box "), std::string::npos) << Trace();
+
+    ASSERT_EQ(Drops.size(), 1u);
+    const Dropped& d = Drops[0];
+    ASSERT_EQ(d.paths.size(), 300u);
+    ASSERT_EQ(d.hosts.size(), 300u) << "every dropped file existed when the target got the drop";
+    for (int i = 0; i < 300; i++) {
+        char file[16];
+        snprintf(file, sizeof file, "E%03d.BIN", i);
+        EXPECT_EQ(d.paths[size_t(i)], work + file);
+        EXPECT_EQ(d.hosts[size_t(i)], temp + "/" + file);
+        EXPECT_EQ(d.hashes[size_t(i)], hashes[file]) << file << " holds the entry's bytes";
+    }
+    EXPECT_EQ(FilesIn(temp), std::vector<std::string>{}) << "all 300 removed at shutdown";
+}
+
+TEST_F(DragOutReal, EveryFileADragExtractedGoesAgainWithALongWorkDir) {
+    // A work directory of 61 characters and names of 29: paths of 90.
+    std::string deep = root;
+    for (int i = 0; i < 5; i++) {
+        deep += "/LONGWORK";
+        mkdir(deep.c_str(), 0700);
+    }
+    UseWorkDir(deep);
+    ASSERT_EQ(Dos(deep).size() + 1, 61u) << Dos(deep);
+    std::map<std::string, std::string> a, b;
+    std::vector<std::string> a_files, b_files;
+    for (int i = 0; i < 14; i++) {
+        char name[40];
+        snprintf(name, sizeof name, "entry_with_a_long_name_%02d.txt", i);
+        a[name] = EntryBytes(i, 3000);
+        a_files.push_back(name);
+        name[0] = 'E';
+        b[name] = EntryBytes(100 + i, 3000);
+        b_files.push_back(name);
+    }
+    MakeArchive(home + "/A.LZH", a);
+    MakeArchive(home + "/B.LZH", b);
+    auto some = [](const std::vector<std::string>& names, size_t from, size_t to) {
+        return std::vector<std::string>(names.begin() + long(from), names.begin() + long(to));
+    };
+
+    std::string script = DragRows(0, 11) + "leftovers\n"                        // 12 files
+                         + DragRows(12, 13) + "leftovers\n"                     // the next drag: only its 2
+                         + "menu 200\nset 1152 C:\\B.LZH\npush 1\nleftovers\n"  // another archive
+                         + DragRows(0, 11) + "leftovers\n";                     // then shutdown
+    ASSERT_EQ(Run(script, home + "/A.LZH"), 0) << Trace();
+    EXPECT_EQ(Trace().find("box "), std::string::npos) << Trace();
+    ASSERT_EQ(Drops.size(), 3u) << Trace();
+    EXPECT_EQ(Drops[0].paths.size(), 12u);
+    EXPECT_EQ(Drops[0].hosts.size(), 12u) << "the extracted files were there for the target";
+    EXPECT_GT(Drops[0].paths[0].size(), 79u) << Drops[0].paths[0];
+    ASSERT_EQ(Leftovers.size(), 4u) << Trace();
+    EXPECT_EQ(Leftovers[0], some(a_files, 0, 12));
+    EXPECT_EQ(Leftovers[1], some(a_files, 12, 14)) << "the next temporary extraction deleted the first 12";
+    EXPECT_EQ(Leftovers[2], std::vector<std::string>{}) << "opening another archive deleted them";
+    EXPECT_EQ(Leftovers[3], some(b_files, 0, 12));
+    EXPECT_EQ(FilesIn(deep), std::vector<std::string>{}) << "shutdown deleted the last drag's 12";
 }
 
 }  // namespace

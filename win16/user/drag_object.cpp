@@ -11,6 +11,8 @@
 #include "dosfile.h"
 #include "trace.h"
 
+#include <unistd.h>
+
 #include <string>
 
 namespace win16 {
@@ -41,9 +43,22 @@ DragEnd Step(const MSG& m, HWND from, HCURSOR cursor) {
     return GetCapture() == from ? DragEnd::Going : DragEnd::Cancelled;
 }
 
+// The send depth at which the last drag ended over another program's window.
+int drag_out_depth = 0;
+
 }  // namespace
 
 bool DragEndedOnOtherProgram = false;
+
+void SettleDragOut() {
+    if (!DragEndedOnOtherProgram || SendDepth() >= drag_out_depth) return;
+    // The code that called DragObject has returned and nothing it posted is
+    // left: no files are coming (the extraction failed), so the other
+    // program is told the drag left instead of waiting for a drop.
+    DragEndedOnOtherProgram = false;
+    TraceEvent("drop out abandoned: no files were dropped");
+    Driver().drag_cancel();
+}
 
 LRESULT CALLBACK DesktopWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != WM_DROPFILES) return DefWindowProc(wnd, msg, wp, lp);
@@ -54,7 +69,8 @@ LRESULT CALLBACK DesktopWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         char dos[260];
         std::string host;
         DragQueryFile(drop, i, dos, sizeof dos);
-        if (DosToHostPath(dos, host)) hosts.push_back(host);
+        // Only files that are there: an entry whose extraction failed is not offered.
+        if (DosToHostPath(dos, host) && access(host.c_str(), F_OK) == 0) hosts.push_back(host);
     }
     DragFinish(drop);
     if (!DragEndedOnOtherProgram) {
@@ -63,6 +79,7 @@ LRESULT CALLBACK DesktopWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     DragEndedOnOtherProgram = false;
     bool taken = !hosts.empty() && Driver().drop_out(hosts);
+    if (hosts.empty()) Driver().drag_cancel();
     TraceEvent("drop out " + std::to_string(hosts.size()) + (taken ? " taken" : " refused"));
     return 0;
 }
@@ -73,6 +90,7 @@ using namespace win16;
 
 DWORD WINAPI DragObject(HWND, HWND from, UINT, DWORD, HCURSOR cursor) {
     if (!IsWindow(from)) return 0;
+    if (DragEndedOnOtherProgram) Driver().drag_cancel();
     DragEndedOnOtherProgram = false;
     HWND old_capture = SetCapture(from);
     HCURSOR old_cursor = SetCursor(cursor);
@@ -101,6 +119,7 @@ DWORD WINAPI DragObject(HWND, HWND from, UINT, DWORD, HCURSOR cursor) {
     HWND under = WindowFromPoint(point);
     if (!under && other_program) {
         DragEndedOnOtherProgram = true;
+        drag_out_depth = SendDepth();
         under = DesktopHandle();
     }
     TraceEvent("drag released " + std::to_string(point.x) + " " + std::to_string(point.y) +

@@ -207,6 +207,7 @@ int NextTimerTimeout() {
 
 // Nothing waits: let the script act, else wait for host input or a timer.
 void Idle() {
+    SettleDragOut();
     if (Driver().poll_script()) return;
     int timeout = NextTimerTimeout();
     // A driver that cannot wait returns at once; waiting here keeps the loop
@@ -279,6 +280,9 @@ void ResetQueue() {
 
 int ModalDepth() {
     return modal_depth;
+}
+int SendDepth() {
+    return send_depth;
 }
 void EnterModal() {
     ++modal_depth;

@@ -87,6 +87,10 @@ HWND DesktopHandle();
 // window of ours is, and WM_DROPFILES posted to the desktop goes to that
 // program (DesktopWindowProc).
 extern bool DragEndedOnOtherProgram;
+// Called when the queue is empty: a drag that ended over another program
+// and whose caller has returned without posting its WM_DROPFILES to the
+// desktop window is cancelled there (XdndLeave).
+void SettleDragOut();
 LRESULT CALLBACK DesktopWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 // The program's main window: the first top-level window it created that no
 // other window owns.
@@ -159,6 +163,8 @@ void ForgetWindowMessages(HWND wnd);
 void ResetQueue();
 // Entered/left by every nested modal loop, so the script knows where it is.
 int ModalDepth();
+// How many window procedures are running, one inside another.
+int SendDepth();
 void EnterModal();
 void LeaveModal();
 // Called for every message a window procedure receives (tests record them).

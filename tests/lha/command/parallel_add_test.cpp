@@ -1,7 +1,10 @@
 // Entries compressed on several threads make the same archive, byte for
-// byte, as one thread; the messages and the host's progress calls come in
-// archive order, on the thread that runs the command.
+// byte, as one thread, and so do files coded in several chunks; the messages
+// and the host's progress calls come in archive order, on the thread that
+// runs the command.
 #include "test_support.h"
+
+#include "encode/chunk_encode.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,49 @@ TEST(ParallelAdd, UpdatingAnArchiveKeepsItsOrder) {
     ASSERT_EQ(one.out.result, 0) << one.out.text;
     EXPECT_TRUE(one.archive == four.archive) << "archives differ";
     EXPECT_EQ(four.out.text, one.out.text);
+}
+
+// Text-like bytes (so they are not stored), with a long repeat through each
+// chunk boundary.
+std::string ChunkedText(size_t size, size_t chunk, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string text;
+    while (text.size() < size) text += "word" + std::to_string(rng() % 5000) + (rng() % 9 ? " " : "\n");
+    text.resize(size);
+    std::string unit;
+    for (int i = 0; i < 900; ++i) unit += static_cast<char>('a' + rng() % 26);
+    for (size_t b = chunk; b < size; b += chunk)
+        for (size_t i = b - 3000; i < b + 3000 && i < size; ++i) text[i] = unit[i % unit.size()];
+    return text;
+}
+
+TEST(ParallelAdd, FilesOfSeveralChunksSameBytesAsOneThread) {
+    const std::string lhasa = FindProgram("lhasa");
+    for (const char* method : {"-lh5-", "-lh6-", "-lh7-"}) {
+        SCOPED_TRACE(method);
+        TempDir d;
+        // Sizes about the method's chunk size, and a small file.
+        const size_t chunk = lha::EncodeChunkBytes(method);
+        const size_t sizes[] = {chunk - 1, chunk, chunk + 1, 3 * chunk + 5, 100};
+        MakeDirs(d / "src");
+        for (size_t i = 0; i < std::size(sizes); ++i)
+            WriteFile(d / ("src/f" + std::to_string(i) + ".txt"), ChunkedText(sizes[i], chunk, 20 + i));
+        const std::string sw = std::string("a -lh") + method[3];
+        Made one, two, four;
+        MakeWith(d, 1, sw, "one.lzh", &one);
+        MakeWith(d, 2, sw, "two.lzh", &two);
+        MakeWith(d, 4, sw, "four.lzh", &four);
+        ASSERT_EQ(one.out.result, 0) << one.out.text;
+        EXPECT_EQ(Count(one.out.text, "-lh0-"), 0) << "a file was stored:\n" << one.out.text;
+        EXPECT_TRUE(two.archive == one.archive) << "2 threads: archives differ";
+        EXPECT_TRUE(four.archive == one.archive) << "4 threads: archives differ";
+        EXPECT_EQ(RunLine("t " + (d / "four.lzh")).result, 0);
+        if (!lhasa.empty()) {
+            const ProcessResult peer = RunProgram({lhasa, "t", d / "four.lzh"});
+            EXPECT_EQ(peer.status, 0) << peer.out;
+            EXPECT_EQ(Count(peer.out, "Tested"), static_cast<int>(std::size(sizes))) << peer.out;
+        }
+    }
 }
 
 }  // namespace

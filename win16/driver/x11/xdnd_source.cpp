@@ -4,6 +4,7 @@
 // are offered through the XdndSelection and the target's XdndFinished ends
 // it. A window that refused, or a drag that left, gets XdndLeave.
 #include "driver/x11/xdnd_source.h"
+#include "driver/x11/xdnd_atoms.h"
 #include "driver/x11/xdnd_uri.h"
 #include "trace.h"
 
@@ -15,13 +16,11 @@
 namespace win16 {
 namespace {
 
-constexpr long XDND_VERSION = 5;
 constexpr int FINISH_WAIT_MS = 10000;
 
 Display* dpy = nullptr;
 XIsOurWindow is_ours = nullptr;
-Atom aware, enter, position, status, leave, drop, finished, selection, type_list, action_copy;
-Atom uri_list, gnome_files, targets;
+const XdndAtoms* atom = nullptr;
 
 struct Drag {
     ::Window source = 0;
@@ -42,7 +41,7 @@ long AwareVersion(::Window w) {
     unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
     long version = 0;
-    if (XGetWindowProperty(dpy, w, aware, 0, 1, False, XA_ATOM, &actual, &format, &n, &after, &data) ==
+    if (XGetWindowProperty(dpy, w, atom->aware, 0, 1, False, XA_ATOM, &actual, &format, &n, &after, &data) ==
             Success &&
         data && n == 1 && format == 32)
         version = *reinterpret_cast<const long*>(data);
@@ -83,7 +82,7 @@ void Send(::Window to, Atom message, long l1, long l2, long l3, long l4) {
 }
 
 void LeaveTarget() {
-    if (drag.target) Send(drag.target, leave, 0, 0, 0, 0);
+    if (drag.target) Send(drag.target, atom->leave, 0, 0, 0, 0);
     drag.target = 0;
     drag.accepted = false;
 }
@@ -92,10 +91,10 @@ void EnterTarget(::Window target, long version) {
     drag.target = target;
     drag.version = version < XDND_VERSION ? version : XDND_VERSION;
     drag.accepted = false;
-    long types[] = {long(uri_list), long(gnome_files)};
-    XChangeProperty(dpy, drag.source, type_list, XA_ATOM, 32, PropModeReplace,
+    long types[] = {long(atom->uri_list), long(atom->gnome_files)};
+    XChangeProperty(dpy, drag.source, atom->type_list, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(types), 2);
-    Send(target, enter, (drag.version << 24) | 1, long(uri_list), long(gnome_files), 0);
+    Send(target, atom->enter, (drag.version << 24) | 1, long(atom->uri_list), long(atom->gnome_files), 0);
 }
 
 void Answer(const XSelectionRequestEvent& r) {
@@ -108,14 +107,14 @@ void Answer(const XSelectionRequestEvent& r) {
     reply.xselection.time = r.time;
     reply.xselection.property = None;
     Atom property = r.property != None ? r.property : r.target;
-    if (r.selection == selection && !drag.uris.empty()) {
-        if (r.target == targets) {
-            long offered[] = {long(targets), long(uri_list), long(gnome_files)};
+    if (r.selection == atom->selection && !drag.uris.empty()) {
+        if (r.target == atom->targets) {
+            long offered[] = {long(atom->targets), long(atom->uri_list), long(atom->gnome_files)};
             XChangeProperty(dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(offered), 3);
             reply.xselection.property = property;
-        } else if (r.target == uri_list || r.target == gnome_files) {
-            const std::string& text = r.target == uri_list ? drag.uris : drag.gnome;
+        } else if (r.target == atom->uri_list || r.target == atom->gnome_files) {
+            const std::string& text = r.target == atom->uri_list ? drag.uris : drag.gnome;
             XChangeProperty(dpy, r.requestor, property, r.target, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
             reply.xselection.property = property;
@@ -129,20 +128,8 @@ void Answer(const XSelectionRequestEvent& r) {
 
 void XdndSourceInit(Display* display, XIsOurWindow ours) {
     dpy = display;
+    atom = &XdndAtomsOf(dpy);
     is_ours = ours;
-    aware = XInternAtom(dpy, "XdndAware", False);
-    enter = XInternAtom(dpy, "XdndEnter", False);
-    position = XInternAtom(dpy, "XdndPosition", False);
-    status = XInternAtom(dpy, "XdndStatus", False);
-    leave = XInternAtom(dpy, "XdndLeave", False);
-    drop = XInternAtom(dpy, "XdndDrop", False);
-    finished = XInternAtom(dpy, "XdndFinished", False);
-    selection = XInternAtom(dpy, "XdndSelection", False);
-    type_list = XInternAtom(dpy, "XdndTypeList", False);
-    action_copy = XInternAtom(dpy, "XdndActionCopy", False);
-    uri_list = XInternAtom(dpy, "text/uri-list", False);
-    gnome_files = XInternAtom(dpy, "x-special/gnome-copied-files", False);
-    targets = XInternAtom(dpy, "TARGETS", False);
 }
 
 bool XdndSourceMotion(::Window source) {
@@ -162,7 +149,8 @@ bool XdndSourceMotion(::Window source) {
     int rx = 0, ry = 0, wx, wy;
     unsigned mask;
     XQueryPointer(dpy, DefaultRootWindow(dpy), &r, &child, &rx, &ry, &wx, &wy, &mask);
-    Send(drag.target, position, 0, (long(rx) << 16) | (long(ry) & 0xFFFF), CurrentTime, long(action_copy));
+    Send(drag.target, atom->position, 0, (long(rx) << 16) | (long(ry) & 0xFFFF), CurrentTime,
+         long(atom->action_copy));
     return true;
 }
 
@@ -212,10 +200,10 @@ bool XdndSourceDrop(const std::vector<std::string>& host_paths, XHandleEvent han
         drag.uris += uri + "\r\n";
         drag.gnome += "\n" + uri;
     }
-    XSetSelectionOwner(dpy, selection, drag.source, CurrentTime);
+    XSetSelectionOwner(dpy, atom->selection, drag.source, CurrentTime);
     drag.dropping = true;
     drag.finished = drag.taken = false;
-    Send(drag.target, drop, 0, CurrentTime, 0, 0);
+    Send(drag.target, atom->drop, 0, CurrentTime, 0, 0);
     Pump(handle, Clock::now() + std::chrono::milliseconds(FINISH_WAIT_MS), [] { return drag.finished; });
     const bool taken = drag.finished && drag.taken;
     TraceEvent(drag.finished ? (taken ? "xdnd out finished" : "xdnd out not taken")
@@ -230,17 +218,17 @@ bool XdndSourceDrop(const std::vector<std::string>& host_paths, XHandleEvent han
 
 bool XdndSourceEvent(XEvent& ev) {
     if (!dpy) return false;
-    if (ev.type == SelectionRequest && ev.xselectionrequest.selection == selection) {
+    if (ev.type == SelectionRequest && ev.xselectionrequest.selection == atom->selection) {
         Answer(ev.xselectionrequest);
         return true;
     }
     if (ev.type != ClientMessage) return false;
     const XClientMessageEvent& e = ev.xclient;
-    if (e.message_type == status) {
+    if (e.message_type == atom->status) {
         if (::Window(e.data.l[0]) == drag.target) drag.accepted = (e.data.l[1] & 1) != 0;
         return true;
     }
-    if (e.message_type == finished) {
+    if (e.message_type == atom->finished) {
         if (::Window(e.data.l[0]) == drag.target && drag.dropping) {
             drag.finished = true;
             drag.taken = drag.version < 5 || (e.data.l[1] & 1) != 0;

@@ -5,6 +5,7 @@
 // WM_DROPFILES, with Shift and Ctrl as they are held; XdndFinished tells
 // the source how it went. A drop of something other than files is refused.
 #include "driver/x11/xdnd_target.h"
+#include "driver/x11/xdnd_atoms.h"
 #include "driver/x11/xdnd_uri.h"
 #include "user/user_internal.h"
 #include "shell/drop_block.h"
@@ -19,12 +20,9 @@
 namespace win16 {
 namespace {
 
-constexpr long XDND_VERSION = 5;
-
 Display* dpy = nullptr;
 XPointToScreen to_screen = nullptr;
-Atom aware, enter, position, status, leave, drop, finished, selection, type_list, action_copy, data_property;
-Atom uri_list, moz_url, utf8_string;
+const XdndAtoms* atom = nullptr;
 
 struct Offer {
     ::Window source = 0;
@@ -36,7 +34,7 @@ struct Offer {
 } offer;
 
 Atom FilesType(const std::vector<Atom>& types) {
-    for (Atom want : {uri_list, moz_url, utf8_string})
+    for (Atom want : {atom->uri_list, atom->moz_url, atom->utf8_string})
         for (Atom t : types)
             if (t == want) return want;
     return None;
@@ -49,7 +47,7 @@ std::vector<Atom> OfferedTypes(const XClientMessageEvent& e) {
         int format;
         unsigned long n = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(dpy, ::Window(e.data.l[0]), type_list, 0, 1024, False, XA_ATOM, &actual,
+        if (XGetWindowProperty(dpy, ::Window(e.data.l[0]), atom->type_list, 0, 1024, False, XA_ATOM, &actual,
                                &format, &n, &after, &data) == Success &&
             data && format == 32) {
             const long* atoms = reinterpret_cast<const long*>(data);
@@ -87,7 +85,7 @@ void Send(Atom message, ::Window our, long l1, long l2, long l3, long l4) {
 }
 
 void Finish(::Window our, bool accepted) {
-    Send(finished, our, accepted ? 1 : 0, accepted ? long(action_copy) : long(None), 0, 0);
+    Send(atom->finished, our, accepted ? 1 : 0, accepted ? long(atom->action_copy) : long(None), 0, 0);
     offer = Offer{};
 }
 
@@ -102,7 +100,7 @@ void OnPosition(const XClientMessageEvent& e, HWND top, ::Window our) {
     offer.time = Time(e.data.l[3]);
     bool accept = offer.type != None && AcceptsInput(top) && TakerAt(top, offer.point) != 0;
     // Bit 1: send positions again even inside this window (the taker may change).
-    Send(status, our, (accept ? 1 : 0) | 2, 0, 0, accept ? long(action_copy) : long(None));
+    Send(atom->status, our, (accept ? 1 : 0) | 2, 0, 0, accept ? long(atom->action_copy) : long(None));
 }
 
 void OnDrop(const XClientMessageEvent& e, ::Window our) {
@@ -113,7 +111,7 @@ void OnDrop(const XClientMessageEvent& e, ::Window our) {
         return;
     }
     offer.waiting = true;
-    XConvertSelection(dpy, selection, offer.type, data_property, our, Time(e.data.l[2]));
+    XConvertSelection(dpy, atom->selection, offer.type, atom->data_property, our, Time(e.data.l[2]));
     XFlush(dpy);
 }
 
@@ -123,8 +121,8 @@ std::string ReadProperty(::Window our) {
     int format;
     unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, our, data_property, 0, 1 << 24, True, AnyPropertyType, &actual, &format, &n,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(dpy, our, atom->data_property, 0, 1 << 24, True, AnyPropertyType, &actual, &format,
+                           &n, &after, &data) == Success &&
         data)
         bytes.assign(reinterpret_cast<const char*>(data), n * size_t(format / 8));
     if (data) XFree(data);
@@ -172,9 +170,9 @@ void OnSelection(const XSelectionEvent& e, ::Window our) {
         return;
     }
     std::string bytes = ReadProperty(our);
-    std::vector<std::string> hosts = HostPathsOfDrop(bytes, offer.type == moz_url    ? DropText::MozUrl
-                                                            : offer.type == uri_list ? DropText::UriList
-                                                                                     : DropText::Paths);
+    std::vector<std::string> hosts = HostPathsOfDrop(bytes, offer.type == atom->moz_url    ? DropText::MozUrl
+                                                            : offer.type == atom->uri_list ? DropText::UriList
+                                                                                           : DropText::Paths);
     std::vector<std::string> dos_paths;
     std::string outside;
     for (const std::string& h : hosts) {
@@ -195,53 +193,40 @@ void OnSelection(const XSelectionEvent& e, ::Window our) {
 
 void XdndTargetInit(Display* display, XPointToScreen convert) {
     dpy = display;
+    atom = &XdndAtomsOf(dpy);
     to_screen = convert;
-    aware = XInternAtom(dpy, "XdndAware", False);
-    enter = XInternAtom(dpy, "XdndEnter", False);
-    position = XInternAtom(dpy, "XdndPosition", False);
-    status = XInternAtom(dpy, "XdndStatus", False);
-    leave = XInternAtom(dpy, "XdndLeave", False);
-    drop = XInternAtom(dpy, "XdndDrop", False);
-    finished = XInternAtom(dpy, "XdndFinished", False);
-    selection = XInternAtom(dpy, "XdndSelection", False);
-    type_list = XInternAtom(dpy, "XdndTypeList", False);
-    action_copy = XInternAtom(dpy, "XdndActionCopy", False);
-    data_property = XInternAtom(dpy, "ZORVI_XDND_DATA", False);
-    uri_list = XInternAtom(dpy, "text/uri-list", False);
-    moz_url = XInternAtom(dpy, "text/x-moz-url", False);
-    utf8_string = XInternAtom(dpy, "UTF8_STRING", False);
 }
 
 void XdndMarkAware(::Window xw) {
     long version = XDND_VERSION;
-    XChangeProperty(dpy, xw, aware, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&version),
-                    1);
+    XChangeProperty(dpy, xw, atom->aware, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&version), 1);
 }
 
 bool XdndTargetEvent(XEvent& ev, HWND top, ::Window our) {
     if (!dpy) return false;
     if (ev.type == SelectionNotify) {
-        if (ev.xselection.property != data_property && ev.xselection.property != None) return false;
+        if (ev.xselection.property != atom->data_property && ev.xselection.property != None) return false;
         OnSelection(ev.xselection, our);
         return true;
     }
     if (ev.type != ClientMessage) return false;
     const XClientMessageEvent& e = ev.xclient;
-    if (e.message_type == enter) {
+    if (e.message_type == atom->enter) {
         offer = Offer{};
         offer.source = ::Window(e.data.l[0]);
         offer.type = FilesType(OfferedTypes(e));
         return true;
     }
-    if (e.message_type == position) {
+    if (e.message_type == atom->position) {
         OnPosition(e, top, our);
         return true;
     }
-    if (e.message_type == leave) {
+    if (e.message_type == atom->leave) {
         if (::Window(e.data.l[0]) == offer.source) offer = Offer{};
         return true;
     }
-    if (e.message_type == drop) {
+    if (e.message_type == atom->drop) {
         OnDrop(e, our);
         return true;
     }
