@@ -37,8 +37,11 @@ foreach(mode in-refused in-outside in-shift in-ctrl out-many out-gnome out-targe
             $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
 endforeach()
-# All 300 rows of a 52 MB archive dragged onto the GTK program at once.
-add_test(NAME xdnd_drag_out_bulk
-  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_bulk_test.py
-          $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
-set_tests_properties(xdnd_drag_out_bulk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+# Every row dragged onto the GTK program at once: the 300 rows of a 52 MB
+# archive, and 510 rows of long Japanese names (a uri-list above 256 KB).
+foreach(mode big long)
+  add_test(NAME xdnd_drag_out_${mode}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/desktop/xdnd_bulk_test.py ${mode}
+            $<TARGET_FILE:zorvi> $<TARGET_FILE:zorvi-lha>)
+  set_tests_properties(xdnd_drag_out_${mode} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
+endforeach()

@@ -20,7 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -35,8 +37,15 @@ bool Executable(const char* path) {
 }
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env_extra, bool quiet) {
+    // The extra entries replace the inherited ones of the same name (the
+    // first HOME= is the one getenv finds).
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& x : env_extra) replaced |= x.compare(0, name.size(), name) == 0;
+        if (!replaced) env.push_back(entry);
+    }
     for (const std::string& e : env_extra) env.push_back(e);
     std::vector<char*> argv, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -115,6 +124,7 @@ protected:
         mkdir(shots.c_str(), 0755);
     }
     void TearDown() override {
+        if (layout_changed) Setxkbmap("us");
         if (program > 0) {
             kill(program, SIGTERM);
             Wait(program);
@@ -146,7 +156,9 @@ protected:
     }
 
     void StartProgram(const std::string& archive) {
-        program = Spawn({ZORVI_BIN, archive}, Env(), false);
+        std::vector<std::string> env = Env();
+        env.insert(env.end(), extra_env.begin(), extra_env.end());
+        program = Spawn({ZORVI_BIN, archive}, env, false);
         ASSERT_GT(program, 0);
         main_window = WaitForWindow([](::Window, const XWindowAttributes& a, const std::string& cls) {
             return cls == "zorvi" && a.map_state == IsViewable && !a.override_redirect;
@@ -287,7 +299,22 @@ protected:
     static inline std::string display;
     static inline Display* probe = nullptr;
     static inline std::string skip_reason;
+    // Runs setxkbmap with these words on the test's server; false when it
+    // is missing or failed.
+    bool Setxkbmap(const std::string& layout) {
+        if (!Executable("/usr/bin/setxkbmap")) return false;
+        layout_changed = layout != "us";  // TearDown brings the US layout back
+        return Wait(Spawn({"/usr/bin/setxkbmap", "-display", display, layout}, {}, true)) == 0;
+    }
+
+    std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     std::string root, shots;
+    std::vector<std::string> extra_env;  // more of the program's environment
+    bool layout_changed = false;
     pid_t program = 0;
     ::Window main_window = 0;
 };
@@ -397,6 +424,75 @@ TEST_F(DesktopTest, ABoxOpensOverTheMainWindowAndClosesWithEscape) {
     ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
     EXPECT_TRUE(WaitGone(box)) << "Escape closes the box";
     Shot("box-closed");
+}
+
+TEST_F(DesktopTest, AGermanKeyboardTypesItsCharactersIntoTheOpenDialog) {
+    if (!Setxkbmap("de")) GTEST_SKIP() << "setxkbmap or its German layout is missing";
+    // An archive whose name needs Shift, AltGr and keys that differ from the US layout.
+    ASSERT_EQ(std::rename(MakeArchive(2).c_str(), (root + "/home/b(@).lzh").c_str()), 0) << strerror(errno);
+    std::ofstream(root + "/home/x.lzh") << "";
+    extra_env = {"ZORVI_TRACE=" + root + "/trace.txt"};
+    StartProgram(root + "/home/x.lzh");
+    ASSERT_EQ(Xdotool({"windowfocus", "--sync", std::to_string(main_window)}), 0);
+    ASSERT_EQ(Xdotool({"key", "alt+f"}), 0);
+    Settle();
+    ASSERT_EQ(Xdotool({"key", "o"}), 0);  // "&Open..."
+    Settle();
+    // C:\b(@).lzh as a German keyboard types it: ':' is Shift+., '\' AltGr+ß,
+    // '(' Shift+8, '@' AltGr+Q, ')' Shift+9 (on a US keyboard these keys give
+    // '>', '*', '(' and a 'q').
+    ASSERT_EQ(Xdotool({"key", "--delay", "50", "shift+c", "shift+period", "ISO_Level3_Shift+ssharp", "b",
+                       "shift+8", "ISO_Level3_Shift+q", "shift+9", "period", "l", "z", "h"}),
+              0);
+    Settle();
+    Shot("german-keyboard-open-dialog");
+    ASSERT_EQ(Xdotool({"key", "Return"}), 0);
+    std::string title;
+    for (int tries = 0; tries < 50 && title.find("B(@).LZH") == std::string::npos; ++tries) {
+        usleep(100000);
+        title = Utf8Title(main_window);
+    }
+    Shot("german-keyboard-opened");
+    EXPECT_NE(title.find("B(@).LZH"), std::string::npos)
+        << "the typed archive is open; title " << title << "\n"
+        << Read(root + "/trace.txt");
+}
+
+TEST_F(DesktopTest, ADoubleClickOnARowFollowsTheDesktopsInterval) {
+    // Viewing an entry runs a harmless program in the place of the viewer.
+    mkdir((root + "/config/zorvi").c_str(), 0700);
+    std::ofstream(root + "/config/zorvi/zorvi.ini") << "[Zorvi]\nWinpos=32768,32768,640,480\n";
+    std::ofstream(root + "/config/zorvi/win16.ini") << "[Programs]\nnotepad=/bin/true\n";
+    const std::string trace = root + "/trace.txt";
+    extra_env = {"ZORVI_TRACE=" + trace};
+    StartProgram(MakeArchive(20));
+    XWindowAttributes main = Attributes(main_window);
+    const std::string x = std::to_string(main.x + main.width / 3),
+                      y = std::to_string(main.y + main.height / 2);
+    auto views = [&] {
+        size_t n = 0;
+        std::string text = Read(trace);
+        for (size_t at = text.find("exec "); at != std::string::npos; at = text.find("exec ", at + 1)) ++n;
+        return n;
+    };
+    auto two_clicks = [&](int gap_ms) {
+        Xdotool({"mousemove", x, y, "click", "--repeat", "2", "--delay", std::to_string(gap_ms), "1"});
+        Settle();
+        usleep(500000);
+    };
+    // Clicks 300 ms apart: a double click at the default 500 ms...
+    two_clicks(300);
+    EXPECT_EQ(views(), 1u) << "a double click views the row";
+    // ... two clicks once the desktop's resource says 150.
+    const char* resources = "*multiClickTime: 150\n";
+    XChangeProperty(probe, DefaultRootWindow(probe), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), int(strlen(resources)));
+    XSync(probe, False);
+    two_clicks(300);
+    XDeleteProperty(probe, DefaultRootWindow(probe), XA_RESOURCE_MANAGER);
+    XSync(probe, False);
+    EXPECT_EQ(views(), 1u) << "300 ms apart is two clicks at 150 ms";
+    Shot("two-clicks");
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """A large drag out of the program's real X11 window onto a GTK 3 program
 (python3-gi) on a private Xvfb server, driven by xdotool as a person would:
-an archive of 300 entries and some 52 MB, every row selected (a click, then
-Home and Shift+End), dragged onto the GTK program as a drop target. The
-target must report 300 file:// URIs, one for each entry, and each file must
-hold the entry's bytes as lhasa extracts them (when lhasa is installed);
-the entries go through one extraction over the response file, and the
-files are gone once the program has been closed.
+every row selected (a click, then Home and Shift+End) and dragged onto the
+GTK program as a drop target.
 
-Usage: xdnd_bulk_test.py ZORVI ZORVI_LHA. Exits 77 (skipped) with a reason
-when Xvfb, xdotool or GTK for python is missing.
+  big   300 entries, some 52 MB: the target must report 300 file:// URIs,
+        one for each entry;
+  long  510 entries (the most a drag takes) with names of 56 kanji, whose
+        text/uri-list (some 285 KB) is larger than the core protocol's
+        largest request (256 KB).
+
+Each file must hold the entry's bytes, as lhasa extracts them (when lhasa
+is installed); all entries go through one extraction over the response
+file, and the files are gone once the program has been closed.
+
+Usage: xdnd_bulk_test.py big|long ZORVI ZORVI_LHA. Exits 77 (skipped) with a
+reason when Xvfb, xdotool or GTK for python is missing.
 """
 import os
 import random
@@ -23,36 +29,43 @@ import urllib.parse
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from xdnd_test import HERE, Desktop, gtk_python, read, skip, wait_for_line
 
-ENTRIES = 300
-ENTRY_BYTES = 200000
+# None has a second byte in "A"-"Z", which lhasa would lower-case.
+KANJI = "漢字仮名交文書類項目長名試験資料整理番号"
 
 
-def entry_bytes(rng):
-    """Pseudo-random bytes below 0x80: they compress to about seven eighths."""
-    return bytes(b & 0x7F for b in rng.randbytes(ENTRY_BYTES))
-
-
-def make_archive(root, zorvi_lha):
-    """The archive of ENTRIES entries in three directories; name -> bytes."""
-    src = os.path.join(root, "src")
+def entries_of(mode):
+    """The entries of the mode's archive: stored name -> bytes."""
     rng = random.Random(300)
     entries = {}
-    for i in range(ENTRIES):
-        name = "D%d/E%03d.BIN" % (i // 100, i)
+    if mode == "big":
+        # Pseudo-random bytes below 0x80: they compress to about seven eighths.
+        for i in range(300):
+            entries["D%d/E%03d.BIN" % (i // 100, i)] = bytes(b & 0x7F for b in rng.randbytes(200000))
+    else:
+        for i in range(510):
+            name = "".join(KANJI[(i + j) % len(KANJI)] for j in range(56)) + "%03d.TXT" % i
+            entries[name] = rng.randbytes(100)
+    return entries
+
+
+def make_archive(root, zorvi_lha, entries):
+    """The archive of the entries, stored with their directories."""
+    src = os.path.join(root, "src")
+    for name, data in entries.items():
         os.makedirs(os.path.join(src, os.path.dirname(name)), exist_ok=True)
-        entries[name] = entry_bytes(rng)
         with open(os.path.join(src, name), "wb") as f:
-            f.write(entries[name])
-    archive = os.path.join(root, "home", "BIG.LZH")
+            f.write(data)
+    archive = os.path.join(root, "home", "BULK.LZH")
     subprocess.run([zorvi_lha, "a", archive, src + "/"] + sorted(entries), check=True,
                    stdout=subprocess.DEVNULL)
     shutil.rmtree(src)
-    return archive, entries
+    return archive
 
 
 def lhasa_files(root, archive):
     """What lhasa extracts from the archive, by lower-cased file name; None
-    when lhasa is not installed."""
+    when lhasa is not installed. lhasa writes the stored Shift-JIS names as
+    they are."""
     if not shutil.which("lhasa"):
         return None
     out = os.path.join(root, "lhasa")
@@ -61,8 +74,13 @@ def lhasa_files(root, archive):
     found = {}
     for top, _, names in os.walk(out):
         for name in names:
+            raw = os.fsencode(name)
+            try:
+                text = raw.decode("utf-8")
+            except UnicodeDecodeError:
+                text = raw.decode("cp932", errors="replace")
             with open(os.path.join(top, name), "rb") as f:
-                found[name.lower()] = f.read()
+                found[text.lower()] = f.read()
     return found
 
 
@@ -74,10 +92,10 @@ def fail(why, *logs):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4 or sys.argv[1] not in ("big", "long"):
         print(__doc__)
         return 2
-    zorvi, zorvi_lha = sys.argv[1:]
+    mode, zorvi, zorvi_lha = sys.argv[1:]
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             skip(tool + " is not installed")
@@ -87,21 +105,23 @@ def main():
     root = tempfile.mkdtemp(prefix="zorvi-xdnd-bulk-")
     desk = Desktop(root)
     try:
-        return run(desk, root, zorvi, zorvi_lha, peer_python)
+        return run(mode, desk, root, zorvi, zorvi_lha, peer_python)
     finally:
         desk.close()
         if not os.environ.get("ZORVI_KEEP_TEST_DIRS"):
             shutil.rmtree(root, ignore_errors=True)
 
 
-def run(desk, root, zorvi, zorvi_lha, peer_python):
+def run(mode, desk, root, zorvi, zorvi_lha, peer_python):
     home, work, config = (os.path.join(root, d) for d in ("home", "work", "config/zorvi"))
     for d in (home, work, config):
         os.makedirs(d)
-    archive, entries = make_archive(root, zorvi_lha)
-    if os.path.getsize(archive) < 50000000:
+    entries = entries_of(mode)
+    count = len(entries)
+    archive = make_archive(root, zorvi_lha, entries)
+    if mode == "big" and os.path.getsize(archive) < 50000000:
         return fail("the archive holds only %d bytes" % os.path.getsize(archive))
-    # A listing of 300 entries needs more than the default list buffer.
+    # A listing of so many entries needs more than the default list buffer.
     with open(os.path.join(config, "zorvi.ini"), "w") as f:
         f.write("[Zorvi]\nSort=0\nList_size=200000\n")
     trace = os.path.join(root, "trace.txt")
@@ -136,12 +156,13 @@ def run(desk, root, zorvi, zorvi_lha, peer_python):
     print("dropped %.1f s after the drag began" % (time.monotonic() - started))
     if not wait_for_line(trace, "xdnd out finished", 10):
         return fail("the target's XdndFinished was not seen", read(trace))
-    if "drop out %d taken" % ENTRIES not in read(trace):
-        return fail("the driver did not hand on %d files" % ENTRIES, read(trace))
+    if "drop out %d taken" % count not in read(trace):
+        return fail("the driver did not hand on %d files" % count, read(trace))
 
     uris = [line[4:] for line in read(peer_log).splitlines() if line.startswith("uri ")]
-    if len(uris) != ENTRIES:
-        return fail("the target got %d URIs, not %d" % (len(uris), ENTRIES), read(peer_log))
+    if len(uris) != count:
+        return fail("the target got %d URIs, not %d" % (len(uris), count), read(peer_log))
+    print("the target got %d URIs in %d bytes" % (count, sum(len(u) + 2 for u in uris)))
     wanted = {os.path.basename(name).lower(): data for name, data in entries.items()}
     peer_bytes = lhasa_files(root, archive)
     seen = set()
@@ -159,15 +180,15 @@ def run(desk, root, zorvi, zorvi_lha, peer_python):
             return fail("%s does not hold the entry's bytes" % path)
         if peer_bytes is not None and peer_bytes.get(name) != data:
             return fail("lhasa extracts other bytes for " + name)
-    # One extraction named all 300 entries through the response file.
+    # One extraction named all entries through the response file.
     with open(os.path.join(work, "~zorvi.tmp"), "rb") as f:
-        lines = f.read().decode("ascii").splitlines()
+        lines = f.read().decode("cp932").splitlines()
     if sorted(line.split("\\")[-1].lower() for line in lines) != sorted(wanted):
-        return fail("the response file does not name the 300 entries: %r" % lines[:5])
+        return fail("the response file does not name the %d entries: %r" % (count, lines[:5]))
     if "box " in read(trace):
         return fail("the program reported a problem", read(trace))
 
-    # Closed by the system menu's Close (Alt+F4): the 300 files go.
+    # Closed by the system menu's Close (Alt+F4): the dragged files go.
     desk.xdotool("mousemove", mx + mw // 2, my + mh // 2)
     desk.xdotool("key", "alt+F4")
     try:

@@ -71,6 +71,8 @@ void FillDriverDefaults(DriverTable& t) {
     if (!t.drag_motion) t.drag_motion = [] { return false; };
     if (!t.drag_cancel) t.drag_cancel = [] {};
     if (!t.drop_out) t.drop_out = [](const std::vector<std::string>&) { return false; };
+    if (!t.double_click_ms) t.double_click_ms = [] { return 500u; };
+    if (!t.key_chars) t.key_chars = [](unsigned, std::string&) { return false; };
     if (!t.reset) t.reset = NoReset;
     if (!t.exit_status) t.exit_status = SameStatus;
 }

@@ -48,6 +48,13 @@ struct DriverTable {
     // Drops the files (host paths) on the other program's window the drag
     // ended over; true when it took them.
     bool (*drop_out)(const std::vector<std::string>& host_paths) = nullptr;
+    // The longest time between two clicks of a double click, in milliseconds:
+    // the desktop's setting where the driver has one.
+    unsigned (*double_click_ms)() = nullptr;
+    // The characters (code page 932) that the key last pressed with scan code
+    // `scan` (lParam bits 16-23) types in the host's keyboard layout; false
+    // when the driver leaves the key to TranslateMessage's own table.
+    bool (*key_chars)(unsigned scan, std::string& cp932) = nullptr;
     // Reads its environment again and forgets its state (tests).
     void (*reset)() = nullptr;
     // Exit status the process should end with, given the program's own.

@@ -3,8 +3,10 @@
 // sees the state as of the last message removed from the queue;
 // GetAsyncKeyState sees it as input arrives.
 #include "user/user_internal.h"
+#include "driver/driver.h"
 
 #include <cstring>
+#include <string>
 
 namespace win16 {
 namespace {
@@ -143,8 +145,16 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     const bool shift = sync_state[VK_SHIFT] & 0x80;
     const bool ctrl = sync_state[VK_CONTROL] & 0x80;
     const bool caps = sync_state[VK_CAPITAL] & 0x01;
+    const UINT char_message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    // The host's keyboard layout, where the driver knows it: one message a
+    // byte, so a double-byte character comes as its lead and trail bytes.
+    std::string typed;
+    if (Driver().key_chars(unsigned((msg->lParam >> 16) & 0xFF), typed)) {
+        for (unsigned char c : typed) PostMessage(msg->hwnd, char_message, WPARAM(c), msg->lParam);
+        return !typed.empty();
+    }
     int ch = CharOfKey(msg->wParam, shift, ctrl, caps);
     if (!ch) return FALSE;
-    PostMessage(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, WPARAM(ch), msg->lParam);
+    PostMessage(msg->hwnd, char_message, WPARAM(ch), msg->lParam);
     return TRUE;
 }

@@ -212,7 +212,7 @@ int WINAPI ShowCursor(BOOL show) {
 }
 
 UINT WINAPI GetDoubleClickTime(void) {
-    return 500;
+    return Driver().double_click_ms();
 }
 
 void WINAPI MessageBeep(UINT) {

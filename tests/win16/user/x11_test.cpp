@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -121,6 +122,17 @@ protected:
         XSync(probe, False);
     }
 
+    // Button 1 pressed (or released) at (x, y) of an X window at server time `time`.
+    void Button(::Window xw, int type, int x, int y, Time time) {
+        XEvent ev{};
+        ev.type = type;
+        ev.xbutton.button = Button1;
+        ev.xbutton.x = x;
+        ev.xbutton.y = y;
+        ev.xbutton.time = time;
+        Send(xw, ev, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+    }
+
     // Takes messages until one of `message` arrives (X events are read meanwhile).
     bool WaitFor(UINT message, MSG* out) {
         for (int tries = 0; tries < 400; ++tries) {
@@ -228,13 +240,7 @@ TEST_F(X11Test, WindowsCarryTheProgramsIconAndTakeTheKeyboardWhenClicked) {
 
     // A click gives the window the keyboard.
     XSetInputFocus(probe, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XEvent ev{};
-    ev.type = ButtonPress;
-    ev.xbutton.button = Button1;
-    ev.xbutton.x = 30;
-    ev.xbutton.y = 40;
-    ev.xbutton.time = CurrentTime;
-    Send(xw, ev, ButtonPressMask);
+    Button(xw, ButtonPress, 30, 40, CurrentTime);
     MSG m;
     ASSERT_TRUE(WaitFor(WM_LBUTTONDOWN, &m));
     ::Window focus = 0;
@@ -295,6 +301,174 @@ TEST_F(X11Test, AScaleSettingMagnifiesWindowsAndTheirInput) {
     rmdir(config.c_str());
     unsetenv("XDG_CONFIG_HOME");
     win16::ReselectDriver();
+}
+
+// An XSETTINGS manager's wire format (least significant byte first): a
+// string setting the reader must step over, then the integer.
+std::string XSettingsBytes(const std::string& int_name, int32_t value) {
+    std::string s;
+    auto u16 = [&](unsigned v) {
+        s += char(v & 0xFF);
+        s += char(v >> 8);
+    };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++) s += char((v >> (8 * i)) & 0xFF);
+    };
+    auto padded = [&](const std::string& text) {
+        s += text;
+        while (s.size() % 4) s += '\0';
+    };
+    s += std::string(4, '\0');  // LSBFirst and three pad bytes
+    u32(7);                     // the manager's serial
+    u32(2);                     // two settings
+    s += std::string{char(1), '\0'};
+    u16(13);
+    padded("Net/ThemeName");
+    u32(0);
+    u32(7);
+    padded("Adwaita");
+    s += std::string{char(0), '\0'};
+    u16(unsigned(int_name.size()));
+    padded(int_name);
+    u32(0);
+    u32(uint32_t(value));
+    return s;
+}
+
+TEST_F(X11Test, DoubleClicksFollowTheDesktopsInterval) {
+    ::Window root = DefaultRootWindow(probe);
+    XDeleteProperty(probe, root, XA_RESOURCE_MANAGER);
+    XSync(probe, False);
+    EXPECT_EQ(GetDoubleClickTime(), 500u) << "no desktop setting";
+
+    HWND w = MakeTop("clicks", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
+    UpdateWindow(w);
+    ::Window xw = FindX("clicks");
+    ASSERT_NE(xw, 0u);
+    // Two presses `gap` ms apart (server time): the message of the second.
+    Time at = 300000;
+    auto second_press = [&](Time gap) {
+        UINT second = 0;
+        for (Time t : {at, at + gap}) {
+            Button(xw, ButtonPress, 30, 40, t);
+            Button(xw, ButtonRelease, 30, 40, t);
+            second = 0;
+            for (int tries = 0; tries < 400 && second == 0; ++tries) {
+                MSG m;
+                while (second == 0 && PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+                    if (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK)
+                        second = m.message;
+                    else
+                        DispatchMessage(&m);
+                if (second == 0) win16::Driver().wait_input(10);
+            }
+            MSG up;
+            if (!WaitFor(WM_LBUTTONUP, &up)) return UINT(0);
+        }
+        at += 100000;
+        return second;
+    };
+
+    const char* resources = "*multiClickTime:\t250\n";
+    XChangeProperty(probe, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), int(strlen(resources)));
+    XSync(probe, False);
+    EXPECT_EQ(GetDoubleClickTime(), 250u) << "the X resource";
+    EXPECT_EQ(second_press(200), UINT(WM_LBUTTONDBLCLK));
+    EXPECT_EQ(second_press(400), UINT(WM_LBUTTONDOWN)) << "400 ms is two clicks at 250";
+
+    // A settings manager's value wins over the resource.
+    ::Window manager = XCreateSimpleWindow(probe, root, 0, 0, 1, 1, 0, 0, 0);
+    Atom selection = XInternAtom(probe, "_XSETTINGS_S0", False);
+    Atom settings = XInternAtom(probe, "_XSETTINGS_SETTINGS", False);
+    std::string bytes = XSettingsBytes("Net/DoubleClickTime", 900);
+    XChangeProperty(probe, manager, settings, settings, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+    XSetSelectionOwner(probe, selection, manager, CurrentTime);
+    XSync(probe, False);
+    EXPECT_EQ(GetDoubleClickTime(), 900u) << "Net/DoubleClickTime";
+    EXPECT_EQ(second_press(700), UINT(WM_LBUTTONDBLCLK)) << "700 ms is a double click at 900";
+
+    XDestroyWindow(probe, manager);  // the manager goes: the resource again
+    XSync(probe, False);
+    EXPECT_EQ(GetDoubleClickTime(), 250u);
+    XDeleteProperty(probe, root, XA_RESOURCE_MANAGER);
+    XSync(probe, False);
+    EXPECT_EQ(GetDoubleClickTime(), 500u);
+    EXPECT_EQ(second_press(400), UINT(WM_LBUTTONDBLCLK)) << "400 ms is a double click at 500";
+}
+
+// Runs setxkbmap on the test's server; false when it is not installed or failed.
+bool SetLayout(const std::string& display, const char* layout) {
+    if (access("/usr/bin/setxkbmap", X_OK) != 0) return false;
+    std::vector<std::string> args = {"/usr/bin/setxkbmap", "-display", display, layout};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
+    // The keys by their place on the keyboard (the server's keycodes, as
+    // the US layout the server starts with names them).
+    const KeyCode seven = XKeysymToKeycode(probe, XK_7), three = XKeysymToKeycode(probe, XK_3),
+                  q = XKeysymToKeycode(probe, XK_q), y = XKeysymToKeycode(probe, XK_y),
+                  slash = XKeysymToKeycode(probe, XK_slash);
+    ASSERT_TRUE(seven && three && q && y && slash);
+    if (!SetLayout(display, "de")) GTEST_SKIP() << "setxkbmap is not installed or has no German layout";
+    HWND w = MakeTop("keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
+    UpdateWindow(w);
+    ::Window xw = FindX("keys");
+    ASSERT_NE(xw, 0u);
+    // The virtual key of a press and the characters TranslateMessage makes of it.
+    auto press = [&](KeyCode key, unsigned state, WPARAM* vk, bool release = true) {
+        XEvent ev{};
+        ev.type = KeyPress;
+        ev.xkey.keycode = key;
+        ev.xkey.state = state;
+        Send(xw, ev, KeyPressMask);
+        ev.type = KeyRelease;
+        if (release) Send(xw, ev, KeyReleaseMask);
+        MSG m;
+        std::string chars;
+        if (!WaitFor(WM_KEYDOWN, &m)) return std::string("(no key)");
+        *vk = m.wParam;
+        TranslateMessage(&m);
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_CHAR) chars += char(m.wParam);
+            if (m.message == WM_KEYUP) break;
+        }
+        return chars;
+    };
+    WPARAM vk = 0;
+    EXPECT_EQ(press(seven, ShiftMask, &vk), "/") << "Shift+7 on a German keyboard";
+    EXPECT_EQ(vk, WPARAM('7'));
+    EXPECT_EQ(press(y, 0, &vk), "z") << "Y and Z change places";
+    EXPECT_EQ(vk, WPARAM('Z'));
+    EXPECT_EQ(press(q, Mod5Mask, &vk), "@") << "AltGr+Q";
+    EXPECT_EQ(press(three, ShiftMask, &vk), "\x81\x98") << "the section sign, in code page 932";
+    EXPECT_EQ(press(slash, ShiftMask, &vk), "_");
+    EXPECT_EQ(vk, WPARAM(0xBD)) << "the minus key there";
+    // Ctrl held (its own press first) keeps the control character.
+    const KeyCode control = XKeysymToKeycode(probe, XK_Control_L);
+    WPARAM ignored;
+    press(control, 0, &ignored, false);
+    EXPECT_EQ(press(q, ControlMask, &vk), "\x11") << "Ctrl+Q";
+    XEvent up{};
+    up.type = KeyRelease;
+    up.xkey.keycode = control;
+    up.xkey.state = ControlMask;
+    Send(xw, up, KeyReleaseMask);
+    MSG m;
+    ASSERT_TRUE(WaitFor(WM_KEYUP, &m));
+    // The layout changed while the program runs is followed.
+    ASSERT_TRUE(SetLayout(display, "us"));
+    EXPECT_EQ(press(seven, ShiftMask, &vk), "&");
+    EXPECT_EQ(press(y, 0, &vk), "y");
 }
 
 }  // namespace

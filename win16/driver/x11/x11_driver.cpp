@@ -8,8 +8,10 @@
 // leave through XDND too (xdnd_source.cpp).
 #include "driver/driver.h"
 #include "driver/x11/x11_keys.h"
+#include "driver/x11/x11_settings.h"
 #include "driver/x11/xdnd_source.h"
 #include "driver/x11/xdnd_target.h"
+#include "driver/x11/xdnd_uri.h"
 #include "user/user_internal.h"
 #include "dosfile.h"
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace win16 {
 namespace {
@@ -319,35 +322,63 @@ bool OnButton(HWND hwnd, const XButtonEvent& e, bool press) {
     return true;
 }
 
+// What the key of each X keycode typed when it was last pressed; its key
+// messages carry the keycode as their scan code, so TranslateMessage asks
+// for it (key_chars). Keys it does not know are left to TranslateMessage.
+struct Typed {
+    bool known = false;
+    std::string cp932;
+};
+Typed typed_by_key[256];
+
+// The characters a key typed, in code page 932: its key symbol in the
+// layout and state of the event (no input method is asked), or what
+// XLookupString gives for a key without one (the keypad). Empty for a
+// character code page 932 does not have.
+std::string TypedText(XKeyEvent& e) {
+    char buf[16];
+    KeySym sym = NoSymbol;
+    int n = XLookupString(&e, buf, sizeof buf, &sym, nullptr);
+    unsigned long u = UnicodeOfKeySym(sym);
+    if (!u && n == 1 && buf[0] >= 0x20 && buf[0] < 0x7F) u = static_cast<unsigned char>(buf[0]);
+    if (!u || u == 0x7F) return "";
+    std::string utf8;
+    AppendUtf8(utf8, uint32_t(u));
+    std::string cp932;
+    if (!Utf8ToCp932(utf8, cp932)) return "";
+    return cp932;
+}
+
+bool KeyChars(unsigned scan, std::string& cp932) {
+    if (scan == 0 || scan > 255 || !typed_by_key[scan].known) return false;
+    cp932 = typed_by_key[scan].cp932;
+    return true;
+}
+
 bool OnKey(XKeyEvent& e, bool press) {
-    KeySym sym = XLookupKeysym(&e, 0);
-    int vk = VirtualKeyOfKeySym(sym);
+    // The virtual key is the key's unshifted symbol in the layout.
+    int vk = VirtualKeyOfKeySym(XLookupKeysym(&e, 0));
     const bool alt = e.state & Mod1Mask;
+    const bool ctrl = e.state & ControlMask;
+    const unsigned scan = e.keycode & 0xFF;
     if (vk) {
+        if (press) {
+            // Ctrl combinations and the keys that type control characters
+            // keep TranslateMessage's own answers (Ctrl+Enter types LF).
+            const bool control_key = vk == VK_RETURN || vk == VK_TAB || vk == VK_BACK || vk == VK_ESCAPE;
+            typed_by_key[scan] = Typed{!ctrl && !control_key, ctrl ? std::string() : TypedText(e)};
+        }
         const bool sys = (alt && vk != VK_MENU) || vk == VK_F10 || (vk == VK_MENU && press);
-        LPARAM lp = 1 | (alt ? LPARAM(0x20000000) : 0) | (press ? 0 : LPARAM(0xC0000000u));
+        LPARAM lp =
+            1 | LPARAM(scan) << 16 | (alt ? LPARAM(0x20000000) : 0) | (press ? 0 : LPARAM(0xC0000000u));
         InjectKey(press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP), WPARAM(vk),
                   lp);
         return true;
     }
-    if (!press) return false;
-    char buf[16];
-    KeySym ignored;
-    int n = XLookupString(&e, buf, sizeof buf, &ignored, nullptr);
-    if (n <= 0) return false;
-    // Latin-1 from XLookupString, as UTF-8, then code page 932.
-    std::string utf8;
-    for (int i = 0; i < n; ++i) {
-        unsigned char c = buf[i];
-        if (c < 0x80) {
-            utf8 += char(c);
-        } else {
-            utf8 += char(0xC0 | (c >> 6));
-            utf8 += char(0x80 | (c & 0x3F));
-        }
-    }
-    std::string cp932;
-    Utf8ToCp932(utf8, cp932);
+    if (!press || ctrl) return false;
+    // A key with no virtual key (a national letter, the keypad) types its
+    // characters directly.
+    std::string cp932 = TypedText(e);
     for (unsigned char c : cp932) InjectChar(c);
     return !cp932.empty();
 }
@@ -393,6 +424,11 @@ void OnFocus(HWND hwnd) {
 }
 
 bool HandleEvent(XEvent& ev) {
+    if (ev.type == MappingNotify) {
+        // The keyboard layout changed (setxkbmap): keys are looked up anew.
+        if (ev.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&ev.xmapping);
+        return false;
+    }
     if ((ev.type == ClientMessage || ev.type == SelectionRequest) && XdndSourceEvent(ev)) return true;
     auto found = by_xid.find(ev.xany.window);
     if (found == by_xid.end()) return false;
@@ -609,6 +645,8 @@ bool MakeX11Driver(DriverTable& t) {
     t.drag_motion = DragMotion;
     t.drag_cancel = XdndSourceCancel;
     t.drop_out = DropOut;
+    t.double_click_ms = [] { return DesktopDoubleClickMs(dpy); };
+    t.key_chars = KeyChars;
     return true;
 }
 

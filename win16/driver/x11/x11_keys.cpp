@@ -42,4 +42,12 @@ int VirtualKeyOfKeySym(unsigned long sym) {
     return 0;
 }
 
+unsigned long UnicodeOfKeySym(unsigned long sym) {
+    if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) return sym;  // Latin-1 is itself
+    if ((sym & 0xFF000000) == 0x01000000) return sym & 0x00FFFFFF;                 // a Unicode key symbol
+    if (sym >= 0x4A1 && sym <= 0x4DF) return 0xFF61 + (sym - 0x4A1);  // kana: half-width katakana
+    if (sym == XK_EuroSign) return 0x20AC;
+    return 0;
+}
+
 }  // namespace win16
