@@ -95,8 +95,7 @@ Status ArchiveWriter::Begin(const std::string& target, const std::string& work_d
 
 Status ArchiveWriter::CopyItem(ArchiveReader& reader, const ArchiveItem& item) {
     if (item.truncated) return Status::Truncated;
-    uint64_t n = item.data_offset - item.header_offset + item.entry.packed;
-    return reader.CopyRaw(item.header_offset, n, *sink_);
+    return CopyRaw(reader, item.header_offset, item.data_offset - item.header_offset + item.entry.packed);
 }
 
 Status ArchiveWriter::CopyItemWithHeader(ArchiveReader& reader, const ArchiveItem& item,

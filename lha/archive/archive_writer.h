@@ -33,6 +33,10 @@ public:
 
     // An entry of an existing archive, byte for byte.
     Status CopyItem(ArchiveReader& reader, const ArchiveItem& item);
+    // Raw bytes [from, from + n) of an existing archive (whole entries).
+    Status CopyRaw(ArchiveReader& reader, uint64_t from, uint64_t n) {
+        return reader.CopyRaw(from, n, *sink_);
+    }
     // An entry of an existing archive under a new header (same data).
     Status CopyItemWithHeader(ArchiveReader& reader, const ArchiveItem& item, const Entry& header);
     // Compresses the open file source_fd with e->method (falls back to
