@@ -495,4 +495,60 @@ TEST_F(DesktopTest, ADoubleClickOnARowFollowsTheDesktopsInterval) {
     Shot("two-clicks");
 }
 
+// The runs of highlighted lines (more than half of them navy) down a
+// picture: each is [top, bottom); the dotted focus line inside a run does
+// not split it.
+std::vector<std::pair<int, int>> NavyRuns(const Picture& p) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < p.height; ++y) {
+        int navy = 0;
+        for (int x = 0; x < p.width; ++x) navy += p.At(x, y) == 0x000080u;
+        if (2 * navy <= p.width) continue;
+        if (runs.empty() || runs.back().second + 2 < y)
+            runs.push_back({y, y + 1});
+        else
+            runs.back().second = y + 1;
+    }
+    return runs;
+}
+
+TEST_F(DesktopTest, ShiftAndCtrlClicksSelectRows) {
+    mkdir((root + "/config/zorvi").c_str(), 0700);
+    std::ofstream(root + "/config/zorvi/zorvi.ini") << "[Zorvi]\nWinpos=32768,32768,640,480\n";
+    StartProgram(MakeArchive(20));
+    XWindowAttributes main = Attributes(main_window);
+    const int x = main.x + 20;
+    auto runs = [&] { return NavyRuns(Grab(main.x + 4, main.y, main.width * 3 / 4, main.height)); };
+    auto click = [&](int y, const char* key) {
+        std::vector<std::string> words = {"mousemove", std::to_string(x), std::to_string(main.y + y)};
+        if (key) words.insert(words.end(), {"keydown", key});
+        words.insert(words.end(), {"click", "1"});
+        if (key) words.insert(words.end(), {"keyup", key});
+        Xdotool(words);
+        Settle();
+    };
+    const int first = main.height / 3;
+    click(first, nullptr);
+    auto one = runs();
+    ASSERT_EQ(one.size(), 1u) << "a click selects one row";
+    // The focus rectangle's dotted top and bottom lines are not counted.
+    const int row = one[0].second - one[0].first + 2;
+    ASSERT_GT(row, 8);
+    const int middle = one[0].first + row / 2;
+    click(middle + 3 * row, "shift");
+    auto range = runs();
+    Shot("shift-click");
+    ASSERT_EQ(range.size(), 1u);
+    EXPECT_NEAR(range[0].first, one[0].first, 2);
+    EXPECT_NEAR(range[0].second - range[0].first, 4 * row, 3) << "Shift+click selects the four rows";
+    click(middle + 6 * row, "ctrl");
+    auto added = runs();
+    Shot("ctrl-click");
+    ASSERT_EQ(added.size(), 2u) << "Ctrl+click adds a row apart";
+    EXPECT_NEAR(added[0].first, range[0].first, 2) << "the four rows stay";
+    EXPECT_NEAR(added[0].second, range[0].second, 2);
+    EXPECT_NEAR(added[1].first, one[0].first + 6 * row, 2);
+    EXPECT_NEAR(added[1].second - added[1].first, row, 2);
+}
+
 }  // namespace

@@ -471,4 +471,31 @@ TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
     EXPECT_EQ(press(y, 0, &vk), "y");
 }
 
+TEST_F(X11Test, KeysHeldWhenTheKeyboardGoesToAnotherProgramAreLetGo) {
+    HWND w = MakeTop("held", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
+    UpdateWindow(w);
+    ::Window xw = FindX("held");
+    ASSERT_NE(xw, 0u);
+    ::Window other = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 500, 100, 50, 50, 0, 0, 0);
+    XMapWindow(probe, other);
+    XSetInputFocus(probe, xw, RevertToPointerRoot, CurrentTime);
+    XSync(probe, False);
+    XEvent ev{};
+    ev.type = KeyPress;
+    ev.xkey.keycode = XKeysymToKeycode(probe, XK_Shift_L);
+    Send(xw, ev, KeyPressMask);
+    MSG m;
+    ASSERT_TRUE(WaitFor(WM_KEYDOWN, &m));
+    ASSERT_TRUE(GetAsyncKeyState(VK_SHIFT) & 0x8000);
+    // Shift is still held when another program takes the keyboard; its
+    // release goes there.
+    XSetInputFocus(probe, other, RevertToPointerRoot, CurrentTime);
+    XSync(probe, False);
+    ASSERT_TRUE(WaitFor(WM_KEYUP, &m));
+    EXPECT_EQ(m.wParam, WPARAM(VK_SHIFT));
+    EXPECT_FALSE(GetAsyncKeyState(VK_SHIFT) & 0x8000);
+    XDestroyWindow(probe, other);
+    XSync(probe, False);
+}
+
 }  // namespace

@@ -423,6 +423,24 @@ void OnFocus(HWND hwnd) {
     }
 }
 
+// The keyboard went to another program: the keys held here are let go, as
+// their releases go there (else a Shift held while switching away stays
+// down for the program, and every later drop would be a move).
+bool OnFocusOut(const XFocusChangeEvent& e) {
+    if (e.detail == NotifyInferior) return false;
+    ::Window focus = None;
+    int revert;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (by_xid.count(focus)) return false;  // to another window of ours: its keys come there
+    bool any = false;
+    for (int vk = 0x08; vk < 0xFF; vk++) {
+        if (!(GetAsyncKeyState(vk) & 0x8000)) continue;
+        InjectKey(vk == VK_MENU ? WM_SYSKEYUP : WM_KEYUP, WPARAM(vk), LPARAM(0xC0000001u));
+        any = true;
+    }
+    return any;
+}
+
 bool HandleEvent(XEvent& ev) {
     if (ev.type == MappingNotify) {
         // The keyboard layout changed (setxkbmap): keys are looked up anew.
@@ -468,6 +486,8 @@ bool HandleEvent(XEvent& ev) {
         case FocusIn:
             OnFocus(hwnd);
             return true;
+        case FocusOut:
+            return OnFocusOut(ev.xfocus);
         case ClientMessage:
             if (Atom(ev.xclient.data.l[0]) == wm_delete) {
                 if (AcceptsInput(hwnd))
