@@ -68,13 +68,13 @@ bool FileIsNewer(const FileToAdd& f, const OldEntry& e) {
 
 // Adds one file, compressed here; says so (the caller takes it back when the
 // archive is not put in place).
-Status AddOne(CommandContext& ctx, ArchiveWriter& writer, const FileToAdd& f) {
+Status AddOne(CommandContext& ctx, ArchiveWriter& writer, const FileToAdd& f, ChunkRunner* runner) {
     Entry e = EntryFor(f, ctx.cl.sw);
     if (f.is_dir) return writer.AddHeaderOnly(e);
     if (!ctx.cl.sw.no_progress) ctx.host.ProgressItem(f.stored, static_cast<uint64_t>(f.st.st_size));
     FdCloser in(Io().OpenRead(f.host_path));
     if (in.get() < 0) return IoStatus(errno);
-    LHA_TRY(writer.AddFile(in.get(), &e));
+    LHA_TRY(writer.AddFile(in.get(), &e, runner));
     ctx.Say(MsgAdded(f.stored, e.method));
     return Status::Ok;
 }
@@ -325,7 +325,8 @@ void AddCommand(CommandContext& ctx) {
                                     : writer.CopyRaw(reader, step.old->header_offset, step.old->bytes);
             continue;
         }
-        s = step.ticket == kNoTicket ? AddOne(ctx, writer, step.file) : AddQueued(ctx, writer, pool, step);
+        s = step.ticket == kNoTicket ? AddOne(ctx, writer, step.file, pool.StreamRunner())
+                                     : AddQueued(ctx, writer, pool, step);
         if (s == Status::Ok) {
             if (ctx.cl.command == 'm') stored.Add(step.file);
         } else if (writer.WriteFailure() == Status::Ok) {
