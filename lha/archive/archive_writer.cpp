@@ -95,8 +95,7 @@ Status ArchiveWriter::Begin(const std::string& target, const std::string& work_d
 
 Status ArchiveWriter::CopyItem(ArchiveReader& reader, const ArchiveItem& item) {
     if (item.truncated) return Status::Truncated;
-    uint64_t n = item.data_offset - item.header_offset + item.entry.packed;
-    return reader.CopyRaw(item.header_offset, n, *sink_);
+    return CopyRaw(reader, item.header_offset, item.data_offset - item.header_offset + item.entry.packed);
 }
 
 Status ArchiveWriter::CopyItemWithHeader(ArchiveReader& reader, const ArchiveItem& item,
@@ -120,7 +119,7 @@ Status ArchiveWriter::WriteRaw(const uint8_t* data, size_t n) {
     return sink_->write(data, n) ? Status::Ok : Status::Io;
 }
 
-Status ArchiveWriter::AddFile(int source_fd, Entry* e) {
+Status ArchiveWriter::AddFile(int source_fd, Entry* e, ChunkRunner* runner) {
     struct stat st;
     if (!Io().Stat(source_fd, &st)) return Status::Io;
     e->original = e->packed = static_cast<uint64_t>(st.st_size);
@@ -135,7 +134,7 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e) {
     EncodeResult result;
     {
         BlockSource in(source_fd);
-        LHA_TRY(EncodeEntry(e->method, in, *sink_, &result));
+        LHA_TRY(EncodeEntry(e->method, in, *sink_, &result, EncodeOptions{}, runner));
     }
     if (result.packed >= result.original && std::memcmp(e->method, "-lh0-", 5) != 0) {
         // Not smaller: store the data instead.

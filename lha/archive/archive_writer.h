@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../common/status.h"
+#include "../encode/chunk_encode.h"
 #include "../header/header.h"
 #include "archive_reader.h"
 #include "block_file.h"
@@ -32,11 +33,16 @@ public:
 
     // An entry of an existing archive, byte for byte.
     Status CopyItem(ArchiveReader& reader, const ArchiveItem& item);
+    // Raw bytes [from, from + n) of an existing archive (whole entries).
+    Status CopyRaw(ArchiveReader& reader, uint64_t from, uint64_t n) {
+        return reader.CopyRaw(from, n, *sink_);
+    }
     // An entry of an existing archive under a new header (same data).
     Status CopyItemWithHeader(ArchiveReader& reader, const ArchiveItem& item, const Entry& header);
     // Compresses the open file source_fd with e->method (falls back to
     // -lh0- when that is not smaller); fills in the sizes and CRC of *e.
-    Status AddFile(int source_fd, Entry* e);
+    // With a runner, its chunks are compressed on the runner's threads.
+    Status AddFile(int source_fd, Entry* e, ChunkRunner* runner = nullptr);
     // A file compressed beforehand (CompressPool): its header, then its data.
     Status AddPacked(const Entry& e, const std::vector<uint8_t>& data);
     // An entry without data (a directory or a link).

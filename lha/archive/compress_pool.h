@@ -26,7 +26,7 @@ struct PackedFile {
     std::vector<uint8_t> data;  // the entry's packed data
 };
 
-class CompressPool {
+class CompressPool : public ChunkRunner {
 public:
     // Files larger than this are not held in memory: the writer compresses
     // them itself, streamed.
@@ -42,6 +42,13 @@ public:
     size_t Submit(const std::string& host_path, const Entry& e, uint64_t size);
     // Waits for the ticket's result.
     PackedFile Take(size_t ticket);
+
+    // The chunks of a file too large to hold, streamed by the writer: ahead
+    // of every queued file. Null when there are no workers.
+    ChunkRunner* StreamRunner() { return pool_.enabled() ? this : nullptr; }
+    size_t Start(std::function<void()> job) override { return pool_.Submit(std::move(job), 0); }
+    void Wait(size_t ticket) override { pool_.Wait(ticket); }
+    int ChunksInFlight() const override { return 2 * static_cast<int>(pool_.threads()); }
 
 private:
     struct Job;

@@ -15,15 +15,16 @@
 #include "cp932_text.h"
 #include "file_scan.h"
 #include "messages.h"
+#include "old_entries.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <memory>
-#include <set>
 #include <unistd.h>
-#include <unordered_set>
+#include <string_view>
+#include <utility>
 
 namespace lha {
 
@@ -35,7 +36,7 @@ constexpr size_t kMaxAhead = 512;
 
 // One entry of the new archive: an old item copied, or a file added.
 struct Step {
-    const ArchiveItem* old = nullptr;
+    const OldEntry* old = nullptr;
     FileToAdd file;
     size_t ticket = kNoTicket;  // the pool's, when the workers compress the file
 };
@@ -60,20 +61,20 @@ Entry EntryFor(const FileToAdd& f, const Switches& sw) {
 }
 
 // u: is the file newer than the entry? MS-DOS stamps keep even seconds only.
-bool FileIsNewer(const FileToAdd& f, const Entry& e) {
+bool FileIsNewer(const FileToAdd& f, const OldEntry& e) {
     int64_t slack = e.has_unix_time ? 0 : 1;
-    return f.st.st_mtime > EntryUnixTime(e) + slack;
+    return f.st.st_mtime > e.unix_time + slack;
 }
 
 // Adds one file, compressed here; says so (the caller takes it back when the
 // archive is not put in place).
-Status AddOne(CommandContext& ctx, ArchiveWriter& writer, const FileToAdd& f) {
+Status AddOne(CommandContext& ctx, ArchiveWriter& writer, const FileToAdd& f, ChunkRunner* runner) {
     Entry e = EntryFor(f, ctx.cl.sw);
     if (f.is_dir) return writer.AddHeaderOnly(e);
     if (!ctx.cl.sw.no_progress) ctx.host.ProgressItem(f.stored, static_cast<uint64_t>(f.st.st_size));
     FdCloser in(Io().OpenRead(f.host_path));
     if (in.get() < 0) return IoStatus(errno);
-    LHA_TRY(writer.AddFile(in.get(), &e));
+    LHA_TRY(writer.AddFile(in.get(), &e, runner));
     ctx.Say(MsgAdded(f.stored, e.method));
     return Status::Ok;
 }
@@ -95,97 +96,118 @@ bool CaseInsensitiveOs(uint8_t os_id) {
     return Cp932System(os_id) || os_id == 'A' || os_id == 'a' || os_id == 'm' || os_id == 'C';
 }
 
-// The names of the old entries, to keep of a scan only the files that may
-// replace one of them.
-class OldNames {
-public:
-    explicit OldNames(const std::vector<ArchiveItem>& items) {
-        for (const ArchiveItem& item : items) {
-            exact_.insert(item.entry.path);
-            if (CaseInsensitiveOs(item.entry.os_id)) folded_.insert(FoldUpper(item.entry.path));
-        }
-    }
-    bool MayReplace(const FileToAdd& f) const {
-        return exact_.count(f.stored) || (!folded_.empty() && folded_.count(FoldUpper(f.stored)));
-    }
-
-private:
-    std::unordered_set<std::string> exact_, folded_;
-};
-
-// For each old entry, the file that replaces it, or nullptr. A file replaces
-// the entry of exactly its name; else, when the entry comes from a system
-// that ignores case, the one entry that differs from it only in case. Each
-// file replaces one entry at most.
-std::vector<const FileToAdd*> MatchOldEntries(const std::vector<ArchiveItem>& items,
-                                              const std::vector<FileToAdd>& files) {
-    std::vector<const FileToAdd*> match(items.size(), nullptr);
-    std::map<std::string, const FileToAdd*> exact;
-    std::multimap<std::string, const FileToAdd*> folded;
-    for (const FileToAdd& f : files) {
-        exact[f.stored] = &f;
-        folded.emplace(FoldUpper(f.stored), &f);
-    }
-    std::map<const FileToAdd*, bool> taken;
-    for (size_t i = 0; i < items.size(); ++i) {
-        auto it = exact.find(items[i].entry.path);
-        if (it != exact.end() && !taken[it->second]) match[i] = it->second, taken[it->second] = true;
-    }
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (match[i] || !CaseInsensitiveOs(items[i].entry.os_id)) continue;
-        auto range = folded.equal_range(FoldUpper(items[i].entry.path));
-        for (auto it = range.first; it != range.second; ++it) {
-            if (taken[it->second]) continue;
-            match[i] = it->second;
-            taken[it->second] = true;
-            break;
-        }
-    }
-    return match;
+size_t HashOf(std::string_view name) {
+    return std::hash<std::string_view>()(name);
 }
 
-// The files m stored, removed once the new archive is in place: each a kind
-// byte, its host path and its stored name, NUL-terminated, one after another.
-class StoredSources {
+// The names of the old entries, by hash: keeps of a scan the files that may
+// replace one of them (a file whose hash only happens to meet is matched
+// against the names themselves later).
+class OldNames {
 public:
-    void Keep(const FileToAdd& f) {
-        records_ += f.is_dir ? 'd' : 'f';
-        records_ += f.host_path;
-        records_ += '\0';
-        records_ += f.stored;
-        records_ += '\0';
-    }
-    // Files first, then directories deepest first (only when empty).
-    void Remove(CommandContext& ctx) const {
-        std::vector<size_t> dirs;
-        for (size_t at = 0; at < records_.size();) {
-            const char* host = records_.c_str() + at + 1;
-            const char* stored = host + std::strlen(host) + 1;
-            if (records_[at] == 'd')
-                dirs.push_back(at);
-            else if (::unlink(host) != 0)
-                ctx.Say(MsgSourceNotRemoved(stored));
-            at = static_cast<size_t>(stored - records_.c_str()) + std::strlen(stored) + 1;
+    explicit OldNames(const OldEntries& old) {
+        for (size_t i = 0; i < old.size(); ++i) {
+            exact_.push_back(HashOf(old.Path(i)));
+            if (CaseInsensitiveOs(old[i].os_id))
+                folded_.push_back(HashOf(FoldUpper(std::string(old.Path(i)))));
         }
-        for (auto it = dirs.rbegin(); it != dirs.rend(); ++it) ::rmdir(records_.c_str() + *it + 1);
+        std::sort(exact_.begin(), exact_.end());
+        std::sort(folded_.begin(), folded_.end());
+    }
+    bool MayReplace(const FileToAdd& f) const {
+        return std::binary_search(exact_.begin(), exact_.end(), HashOf(f.stored)) ||
+               (!folded_.empty() &&
+                std::binary_search(folded_.begin(), folded_.end(), HashOf(FoldUpper(f.stored))));
     }
 
 private:
-    std::string records_;
+    std::vector<size_t> exact_, folded_;
 };
+
+constexpr uint32_t kNoFile = ~uint32_t{0};
+
+// Which file replaces which old entry. A file replaces the entry of exactly
+// its name; else, when the entry comes from a system that ignores case, the
+// first file (in scan order) that differs from it only in case. Each file
+// replaces one entry at most.
+class Matches {
+public:
+    Matches(const OldEntries& old, const FileList& files) : files_(files), taken_(files.size(), false) {
+        by_name_.resize(files.size());
+        for (uint32_t i = 0; i < by_name_.size(); ++i) by_name_[i] = i;
+        std::sort(by_name_.begin(), by_name_.end(),
+                  [&](uint32_t a, uint32_t b) { return files.Stored(a) < files.Stored(b); });
+        file_of_.assign(old.size(), kNoFile);
+        for (size_t i = 0; i < old.size(); ++i) {
+            uint32_t f = Find(old.Path(i));
+            if (f != kNoFile && !taken_[f]) file_of_[i] = f, taken_[f] = true;
+        }
+        std::vector<std::pair<std::string, uint32_t>> folded;
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (file_of_[i] != kNoFile || !CaseInsensitiveOs(old[i].os_id)) continue;
+            if (folded.empty() && files.size() > 0) {
+                for (uint32_t f = 0; f < files.size(); ++f)
+                    folded.emplace_back(FoldUpper(std::string(files.Stored(f))), f);
+                std::sort(folded.begin(), folded.end());
+            }
+            const std::string key = FoldUpper(std::string(old.Path(i)));
+            for (auto it = std::lower_bound(folded.begin(), folded.end(), std::make_pair(key, uint32_t{0}));
+                 it != folded.end() && it->first == key; ++it) {
+                if (taken_[it->second]) continue;
+                file_of_[i] = it->second;
+                taken_[it->second] = true;
+                break;
+            }
+        }
+    }
+    // The file that replaces old entry i, or kNoFile.
+    uint32_t FileOf(size_t i) const { return file_of_[i]; }
+    void Keep(size_t i) { file_of_[i] = kNoFile; }  // the entry stays (its file is not added either)
+    // Whether a file of this stored name goes to an old entry's place.
+    bool Placed(std::string_view stored) const {
+        uint32_t f = Find(stored);
+        return f != kNoFile && taken_[f];
+    }
+    size_t placed() const { return static_cast<size_t>(std::count(taken_.begin(), taken_.end(), true)); }
+
+private:
+    uint32_t Find(std::string_view stored) const {
+        auto it = std::lower_bound(by_name_.begin(), by_name_.end(), stored,
+                                   [&](uint32_t f, std::string_view n) { return files_.Stored(f) < n; });
+        return it != by_name_.end() && files_.Stored(*it) == stored ? *it : kNoFile;
+    }
+    const FileList& files_;
+    std::vector<uint32_t> by_name_;  // the files, by stored name
+    std::vector<bool> taken_;
+    std::vector<uint32_t> file_of_;  // per old entry
+};
+
+// m removes the files it stored once the new archive is in place: files
+// first, then directories deepest first (only when empty).
+void RemoveSources(CommandContext& ctx, const FileList& stored) {
+    for (size_t i = 0; i < stored.size(); ++i) {
+        FileToAdd f = stored.Get(i);
+        if (!f.is_dir && ::unlink(f.host_path.c_str()) != 0) ctx.Say(MsgSourceNotRemoved(f.stored));
+    }
+    for (size_t i = stored.size(); i-- > 0;) {
+        FileToAdd f = stored.Get(i);
+        if (f.is_dir) ::rmdir(f.host_path.c_str());
+    }
+}
 
 }  // namespace
 
 // The files are scanned while the archive is written: nothing is kept per
-// file added but its line of output. When the archive has entries, a first
-// scan finds the files that replace them (only those are kept) and a second,
-// silent one hands out the rest in their order.
+// file added but its line of output. When the archive has entries, they are
+// kept small (OldEntries), a first scan keeps the files that replace them
+// (FileList) and a second, silent one hands out the rest in their order.
 void AddCommand(CommandContext& ctx) {
     ArchiveReader reader;
+    OldEntries old;
     Status s = OpenArchiveFile(ctx, reader);
     bool exists = s != Status::NotFound;
     if (exists) {
-        if (s == Status::Ok) s = reader.ReadEntries();
+        if (s == Status::Ok) s = old.Read(reader);
         if (s != Status::Ok) {
             ctx.Say(ArchiveProblem(ctx, reader, s));
             ctx.Say(MsgArchiveUnchanged(ctx.cl.archive));
@@ -196,7 +218,6 @@ void AddCommand(CommandContext& ctx) {
     struct stat archive_st {};
     bool have_st = exists && Io().Stat(reader.fd(), &archive_st);
     const struct stat* self = have_st ? &archive_st : nullptr;
-    const std::vector<ArchiveItem>& items = reader.items();
 
     // Plan the new archive. What is said meanwhile is held, to come before
     // the lines of the files added: the scan's messages, then those about
@@ -204,35 +225,32 @@ void AddCommand(CommandContext& ctx) {
     FileScan scan(ctx, self);
     std::unique_ptr<FileScan> rescan;
     std::string not_newer;
-    std::vector<FileToAdd> replacing;         // files of an old entry's name
-    std::vector<const FileToAdd*> match;      // per old entry: the file that replaces it
-    std::unordered_set<std::string> matched;  // their stored names: not added again after the old entries
+    FileList replacing;  // files of an old entry's name
+    std::unique_ptr<Matches> matches;
     FileToAdd first;
     bool have_first = false, any = false, changes = false;
-    if (items.empty()) {
+    if (old.empty()) {
         have_first = any = changes = scan.Next(&first);
     } else {
-        OldNames old(items);
+        OldNames names(old);
         size_t count = 0;
         for (FileToAdd f; scan.Next(&f); ++count)
-            if (old.MayReplace(f)) replacing.push_back(std::move(f));
+            if (names.MayReplace(f)) replacing.Add(f);
         any = count > 0;
-        match = MatchOldEntries(items, replacing);
-        for (size_t i = 0; i < items.size(); ++i) {
-            const FileToAdd* f = match[i];
-            if (!f) continue;
-            matched.insert(f->stored);
-            bool replace =
-                ctx.cl.command != 'u' || ctx.cl.sw.no_date_check || FileIsNewer(*f, items[i].entry);
-            if (f->is_dir) replace = false;  // a directory entry stays as it is
+        matches = std::make_unique<Matches>(old, replacing);
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (matches->FileOf(i) == kNoFile) continue;
+            const FileToAdd f = replacing.Get(matches->FileOf(i));
+            bool replace = ctx.cl.command != 'u' || ctx.cl.sw.no_date_check || FileIsNewer(f, old[i]);
+            if (f.is_dir) replace = false;  // a directory entry stays as it is
             if (replace) {
                 changes = true;
             } else {
-                match[i] = nullptr;
-                if (!f->is_dir) not_newer += MsgNotNewer(f->stored);
+                matches->Keep(i);
+                if (!f.is_dir) not_newer += MsgNotNewer(f.stored);
             }
         }
-        if (count > matched.size()) changes = true;
+        if (count > matches->placed()) changes = true;
         rescan = std::make_unique<FileScan>(ctx, self, true);
     }
     if (!any || !changes) {
@@ -243,14 +261,14 @@ void AddCommand(CommandContext& ctx) {
     }
     // The entries in their order: the old ones (each maybe replaced), then
     // the new files.
-    size_t next_item = 0;
+    size_t next_old = 0;
     auto pull = [&](Step* step) {
-        if (next_item < items.size()) {
-            const size_t i = next_item++;
-            if (match[i])
-                step->file = *match[i];
+        if (next_old < old.size()) {
+            const size_t i = next_old++;
+            if (matches->FileOf(i) != kNoFile)
+                step->file = replacing.Get(matches->FileOf(i));
             else
-                step->old = &items[i];
+                step->old = &old[i];
             return true;
         }
         if (have_first) {
@@ -260,7 +278,7 @@ void AddCommand(CommandContext& ctx) {
         }
         FileScan& source = rescan ? *rescan : scan;
         while (source.Next(&step->file))
-            if (!matched.count(step->file.stored)) return true;
+            if (!matches || !matches->Placed(step->file.stored)) return true;
         return false;
     };
 
@@ -293,7 +311,7 @@ void AddCommand(CommandContext& ctx) {
     };
     const uint32_t added_at = ctx.out.Length();
     const bool overflowed = ctx.out.Overflowed();
-    StoredSources stored;
+    FileList stored;
     std::string failures;
     bool told = false;
     while (s == Status::Ok) {
@@ -303,12 +321,14 @@ void AddCommand(CommandContext& ctx) {
         ahead.pop_front();
         if (submitted > 0) --submitted;
         if (step.old) {
-            s = writer.CopyItem(reader, *step.old);
+            s = step.old->truncated ? Status::Truncated
+                                    : writer.CopyRaw(reader, step.old->header_offset, step.old->bytes);
             continue;
         }
-        s = step.ticket == kNoTicket ? AddOne(ctx, writer, step.file) : AddQueued(ctx, writer, pool, step);
+        s = step.ticket == kNoTicket ? AddOne(ctx, writer, step.file, pool.StreamRunner())
+                                     : AddQueued(ctx, writer, pool, step);
         if (s == Status::Ok) {
-            if (ctx.cl.command == 'm') stored.Keep(step.file);
+            if (ctx.cl.command == 'm') stored.Add(step.file);
         } else if (writer.WriteFailure() == Status::Ok) {
             // The file, not the new archive, failed.
             failures += ResultOf(s) == kResultIo ? MsgFileUnreadable(step.file.stored, s)
@@ -329,7 +349,7 @@ void AddCommand(CommandContext& ctx) {
         return;
     }
     ctx.out.Insert(added_at, said);
-    if (ctx.cl.command == 'm') stored.Remove(ctx);
+    if (ctx.cl.command == 'm') RemoveSources(ctx, stored);
 }
 
 }  // namespace lha

@@ -85,6 +85,32 @@ void FileScan::Level::Read() {
             may_clash[forms[i].second] = may_clash[forms[i - 1].second] = true;
 }
 
+void FileList::Add(const FileToAdd& f) {
+    Item item;
+    item.host = names_.size();
+    item.host_bytes = static_cast<uint32_t>(f.host_path.size());
+    names_ += f.host_path;
+    item.stored = names_.size();
+    item.stored_bytes = static_cast<uint32_t>(f.stored.size());
+    names_ += f.stored;
+    item.mtime = f.st.st_mtime;
+    item.size = f.st.st_size;
+    item.mode = f.st.st_mode;
+    items_.push_back(item);
+}
+
+FileToAdd FileList::Get(size_t i) const {
+    const Item& item = items_[i];
+    FileToAdd f;
+    f.host_path = names_.substr(item.host, item.host_bytes);
+    f.stored = Stored(i);
+    f.st.st_mtime = static_cast<time_t>(item.mtime);
+    f.st.st_size = static_cast<off_t>(item.size);
+    f.st.st_mode = static_cast<mode_t>(item.mode);
+    f.is_dir = S_ISDIR(f.st.st_mode);
+    return f;
+}
+
 FileScan::FileScan(CommandContext& ctx, const struct stat* archive_st, bool quiet)
     : ctx_(ctx), archive_st_(archive_st), quiet_(quiet) {
     MarkOverlaps();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unordered_set>
 #include <vector>
@@ -31,6 +32,28 @@ struct FileToAdd {
     std::string stored;     // code page 932, '/' between directories, a directory ends in '/'
     bool is_dir = false;
     struct stat st {};
+};
+
+// Files kept for later in little room: their two names in one block, and
+// what of their stat an entry needs (mode, size, modification time).
+class FileList {
+public:
+    void Add(const FileToAdd& f);
+    size_t size() const { return items_.size(); }
+    std::string_view Stored(size_t i) const {
+        return std::string_view(names_).substr(items_[i].stored, items_[i].stored_bytes);
+    }
+    FileToAdd Get(size_t i) const;
+
+private:
+    struct Item {
+        uint64_t host = 0, stored = 0;  // where the names start in the block
+        uint32_t host_bytes = 0, stored_bytes = 0;
+        int64_t mtime = 0, size = 0;
+        uint32_t mode = 0;
+    };
+    std::string names_;
+    std::vector<Item> items_;
 };
 
 class FileScan {

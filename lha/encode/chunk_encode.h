@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace lha {
@@ -36,6 +37,23 @@ size_t ChunkHistoryBytes(const char method[5]);
 // Returns Ok, Unsupported or NoMemory.
 Status EncodeChunk(const char method[5], const uint8_t* input, size_t begin, size_t end,
                    const EncodeOptions& options, ChunkBits* out);
+
+// Runs the chunk jobs of a streamed entry on other threads.
+class ChunkRunner {
+public:
+    virtual ~ChunkRunner() = default;
+    // Queues a job; returns its ticket.
+    virtual size_t Start(std::function<void()> job) = 0;
+    // Returns once the ticket's job has run.
+    virtual void Wait(size_t ticket) = 0;
+    // How many chunks may be read ahead and in the runner's hands at once.
+    virtual int ChunksInFlight() const = 0;
+};
+
+// EncodeEntry with chunks read ahead and coded through the runner (nullptr:
+// here): the same bytes, and memory for the chunks in flight only.
+Status EncodeEntry(const char method[5], Source& in, Sink& out, EncodeResult* result,
+                   const EncodeOptions& options, ChunkRunner* runner);
 
 // Joins bit strings into a sink, as one stream.
 class BitJoiner {

@@ -47,13 +47,18 @@ Status EncodeEntry(const char method[5], Source& in, Sink& out, EncodeResult* re
 
 Status EncodeEntry(const char method[5], Source& in, Sink& out, EncodeResult* result,
                    const EncodeOptions& options) {
+    return EncodeEntry(method, in, out, result, options, nullptr);
+}
+
+Status EncodeEntry(const char method[5], Source& in, Sink& out, EncodeResult* result,
+                   const EncodeOptions& options, ChunkRunner* runner) {
     const EncoderMethod* m = FindMethod(method);
     if (m == nullptr) return Status::Unsupported;
     EncodeResult local;
     EncodeResult& r = result ? *result : local;
     r = EncodeResult{};
     if (m->stored) return enc::EncodeStored(in, out, &r);
-    return enc::EncodeLzh(m->params, m->chunk_bytes, options.level, in, out, &r);
+    return enc::EncodeLzh(m->params, m->chunk_bytes, options.level, in, out, &r, runner);
 }
 
 size_t EncodeChunkBytes(const char method[5]) {

@@ -13,6 +13,7 @@
 #include "search_tuning.h"
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <new>
 
@@ -54,29 +55,84 @@ Status EncodeLzhChunk(const MethodParams& params, int level, const uint8_t* inpu
     }
 }
 
+namespace {
+
+// A chunk read and being coded: its history, then its bytes.
+struct ChunkSlot {
+    std::unique_ptr<uint8_t[]> buf;
+    ChunkBits bits;
+    Status status = Status::Ok;
+    size_t ticket = 0;
+    bool started = false;  // on the runner
+};
+
+// However the loop ends, no job outlives its slot.
+struct WaitForRunning {
+    std::deque<ChunkSlot>& slots;
+    ChunkRunner* runner;
+    ~WaitForRunning() {
+        for (ChunkSlot& c : slots)
+            if (c.started) runner->Wait(c.ticket);
+    }
+};
+
+}  // namespace
+
 Status EncodeLzh(const MethodParams& params, size_t chunk_bytes, int level, Source& in, Sink& out,
-                 EncodeResult* result) {
+                 EncodeResult* result, ChunkRunner* runner) {
     try {
-        // The history of the next chunk, then the chunk.
         const size_t window = size_t{1} << params.dict_bits;
-        auto buf = std::make_unique_for_overwrite<uint8_t[]>(window + chunk_bytes);
-        size_t history = 0;
+        const int in_flight = runner && runner->ChunksInFlight() > 1 ? runner->ChunksInFlight() : 1;
+        std::deque<ChunkSlot> slots;  // oldest first
+        WaitForRunning guard{slots, runner};
+        std::vector<std::unique_ptr<uint8_t[]>> spare;
         BitJoiner joined(out);
-        ChunkBits bits;
+        Status failed = Status::Ok;
+        // Waits for the oldest chunk and joins it (after a failure: only waits).
+        auto drain = [&] {
+            ChunkSlot& c = slots.front();
+            if (c.started) runner->Wait(c.ticket);
+            if (failed == Status::Ok && c.status != Status::Ok) failed = c.status;
+            if (failed == Status::Ok && !joined.Append(c.bits)) failed = Status::Io;
+            spare.push_back(std::move(c.buf));
+            slots.pop_front();
+        };
+        size_t history = 0;
+        const uint8_t* previous = nullptr;  // the last chunk read, after its history
         for (;;) {
-            const long got = ReadFull(in, buf.get() + history, chunk_bytes);
-            if (got < 0) return Status::Io;
-            if (got == 0) break;
+            ChunkSlot slot;
+            if (spare.empty()) {
+                slot.buf = std::make_unique_for_overwrite<uint8_t[]>(window + chunk_bytes);
+            } else {
+                slot.buf = std::move(spare.back());
+                spare.pop_back();
+            }
+            if (history != 0) std::memcpy(slot.buf.get(), previous - history, history);
+            const long got = ReadFull(in, slot.buf.get() + history, chunk_bytes);
+            if (got < 0) failed = Status::Io;
+            if (got <= 0) break;
             const size_t n = static_cast<size_t>(got);
-            LHA_TRY(EncodeLzhChunk(params, level, buf.get(), history, history + n, &bits));
-            if (!joined.Append(bits)) return Status::Io;
-            result->crc = Crc16Update(result->crc, buf.get() + history, n);
+            result->crc = Crc16Update(result->crc, slot.buf.get() + history, n);
             result->original += n;
+            slots.push_back(std::move(slot));
+            ChunkSlot* c = &slots.back();
+            auto job = [&params, level, c, history, n] {
+                c->status = EncodeLzhChunk(params, level, c->buf.get(), history, history + n, &c->bits);
+            };
+            if (runner) {
+                c->ticket = runner->Start(job);
+                c->started = true;
+            } else {
+                job();
+            }
+            previous = c->buf.get() + history + n;
+            history = history + n < window ? history + n : window;
             if (n < chunk_bytes) break;
-            const size_t keep = history + n < window ? history + n : window;
-            std::memmove(buf.get(), buf.get() + history + n - keep, keep);
-            history = keep;
+            if (static_cast<int>(slots.size()) >= in_flight) drain();
+            if (failed != Status::Ok) break;
         }
+        while (!slots.empty()) drain();
+        if (failed != Status::Ok) return failed;
         if (!joined.Finish()) return Status::Io;
         result->packed = joined.bytes();
         return Status::Ok;

@@ -11,8 +11,9 @@
 namespace lha::enc {
 
 // All of `in`, chunk after chunk, joined into `out`.
+// With a runner, the chunks are coded on it, as many at once as it takes.
 Status EncodeLzh(const MethodParams& params, size_t chunk_bytes, int level, Source& in, Sink& out,
-                 EncodeResult* result);
+                 EncodeResult* result, ChunkRunner* runner = nullptr);
 
 // One chunk: input[begin, end), the history before it as far as the window.
 Status EncodeLzhChunk(const MethodParams& params, int level, const uint8_t* input, size_t begin, size_t end,

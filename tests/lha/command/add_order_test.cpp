@@ -145,6 +145,24 @@ TEST(AddOrder, UpdateReplacesInPlaceAndAppendsTheNewFilesInScanOrder) {
     EXPECT_EQ(ReadFile(d / "out/tree/b/x.txt"), ReadFile(d / "tree/b/x.txt"));
 }
 
+// An archive holding one name twice: the file replaces the first; an entry
+// from a system that ignores case is replaced by the file of its name in
+// another case; the old entries keep their order.
+TEST(AddOrder, EachFileReplacesOneOldEntry) {
+    TempDir d;
+    MakeTree(d);
+    WriteFile(d / "old.lzh", RawArchive({{"tree/a.txt", "first\n", 'U'},
+                                         {"tree/a.txt", "second\n", 'U'},
+                                         {"TREE/Z.TXT", "old z\n", 'M'},
+                                         {"tree/Z.txt", "unix z\n", 'U'}}));
+    RunOutput a = RunLine("a " + (d / "old.lzh") + " " + d.path() + "/ tree");
+    ASSERT_EQ(a.result, 0) << a.text;
+    EXPECT_EQ(
+        Names(d / "old.lzh"),
+        (std::vector<std::string>{"tree/a.txt", "tree/a.txt", "tree/z.txt", "tree/Z.txt", "tree/", "tree/b/",
+                                  "tree/b/c/", "tree/b/c/deep.txt", "tree/b/x.txt", "tree/empty/"}));
+}
+
 // The lines of the files added are written as they are added and what was
 // said meanwhile is put in front of them at the end; when the archive is
 // not made, they are taken back. A buffer of any size holds the start of

@@ -1,7 +1,8 @@
 // Entries coded in chunks: the bit joiner against a bit-by-bit reference;
 // chunks coded apart, in any order, and joined give the bytes of the
 // streamed entry, which our decoder and lhasa unpack; a chunk's matches reach
-// back into the chunk before it.
+// back into the chunk before it; a stream coded through a runner on threads
+// gives the same bytes.
 #include "encode_test_util.h"
 #include "lhasa_check.h"
 #include "sample_data.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -169,6 +171,83 @@ TEST(ChunkedEncode, MatchesReachIntoThePreviousChunk) {
         ASSERT_EQ(lha::EncodeChunk(m.id, second.data(), 0, second.size(), {}, &alone), lha::Status::Ok);
         EXPECT_LT(with_history.bits, alone.bits * 6 / 10);
     }
+}
+
+// Each job on a thread of its own; a few chunks in flight.
+class ThreadRunner : public lha::ChunkRunner {
+public:
+    ~ThreadRunner() override {
+        for (auto& [ticket, t] : threads_) t.join();
+    }
+    size_t Start(std::function<void()> job) override {
+        threads_.emplace(next_, std::thread(std::move(job)));
+        ++started;
+        return next_++;
+    }
+    void Wait(size_t ticket) override {
+        auto it = threads_.find(ticket);
+        ASSERT_NE(it, threads_.end()) << "waited twice or for no job";
+        it->second.join();
+        threads_.erase(it);
+    }
+    int ChunksInFlight() const override { return 3; }
+    int started = 0;
+
+private:
+    std::map<size_t, std::thread> threads_;
+    size_t next_ = 0;
+};
+
+// Reads `limit` bytes of the data, then fails.
+class FailingSource : public lha::Source {
+public:
+    FailingSource(const std::vector<uint8_t>& data, size_t limit) : data_(data), limit_(limit) {}
+    long read(uint8_t* buf, size_t n) override {
+        if (pos_ >= limit_) return -1;
+        if (n > limit_ - pos_) n = limit_ - pos_;
+        std::copy(data_.begin() + pos_, data_.begin() + pos_ + n, buf);
+        pos_ += n;
+        return static_cast<long>(n);
+    }
+
+private:
+    const std::vector<uint8_t>& data_;
+    size_t limit_;
+    size_t pos_ = 0;
+};
+
+TEST(ChunkedEncode, ARunnerCodesTheSameStream) {
+    for (const MethodCase& m : kMethods) {
+        const size_t chunk = lha::EncodeChunkBytes(m.id);
+        for (size_t size : {chunk / 2, 5 * chunk + 3}) {
+            SCOPED_TRACE(std::string(m.id) + " " + std::to_string(size));
+            const std::vector<uint8_t> data = RepeatAcrossBoundaries(chunk, size);
+            lha::MemorySource plain_in(data.data(), data.size());
+            lha::VectorSink plain;
+            lha::EncodeResult plain_r;
+            ASSERT_EQ(lha::EncodeEntry(m.id, plain_in, plain, &plain_r), lha::Status::Ok);
+            ThreadRunner runner;
+            lha::MemorySource in(data.data(), data.size());
+            lha::VectorSink out;
+            lha::EncodeResult r;
+            ASSERT_EQ(lha::EncodeEntry(m.id, in, out, &r, {}, &runner), lha::Status::Ok);
+            EXPECT_EQ(runner.started, static_cast<int>((size + chunk - 1) / chunk));
+            EXPECT_TRUE(out.bytes == plain.bytes) << "coded through the runner: other bytes";
+            EXPECT_EQ(r.crc, plain_r.crc);
+            EXPECT_EQ(r.original, data.size());
+            EXPECT_EQ(r.packed, out.bytes.size());
+        }
+    }
+}
+
+TEST(ChunkedEncode, AReadFailureWithChunksInFlightIsReported) {
+    const size_t chunk = lha::EncodeChunkBytes("-lh5-");
+    const std::vector<uint8_t> data = RepeatAcrossBoundaries(chunk, 6 * chunk);
+    ThreadRunner runner;
+    FailingSource in(data, 4 * chunk + 10);
+    lha::VectorSink out;
+    lha::EncodeResult r;
+    EXPECT_EQ(lha::EncodeEntry("-lh5-", in, out, &r, {}, &runner), lha::Status::Io);
 }
 
 TEST(ChunkedEncode, StoredIsNotCodedInChunks) {

@@ -1,0 +1,25 @@
+#include "old_entries.h"
+
+#include "../archive/extractor.h"
+
+namespace lha {
+
+Status OldEntries::Read(ArchiveReader& reader) {
+    entries_.clear();
+    paths_.clear();
+    return reader.ForEachEntry([this](const ArchiveItem& item) {
+        OldEntry e;
+        e.header_offset = item.header_offset;
+        e.bytes = item.data_offset - item.header_offset + item.entry.packed;
+        e.unix_time = EntryUnixTime(item.entry);
+        e.has_unix_time = item.entry.has_unix_time;
+        e.os_id = item.entry.os_id;
+        e.truncated = item.truncated;
+        e.path = paths_.size();
+        e.path_bytes = static_cast<uint32_t>(item.entry.path.size());
+        paths_ += item.entry.path;
+        entries_.push_back(e);
+    });
+}
+
+}  // namespace lha
