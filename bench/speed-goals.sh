@@ -4,7 +4,8 @@
 # The engine's speed goals, each as a ratio on the same inputs (best wall time
 # of 3; peak memory of the program from getrusage, via engine-runner):
 #   1. extracting the 20,000 small files: zorvi-lha vs lhasa and tar -xzf
-#      (µs per file), with all threads and with one;
+#      (µs per file), with all threads and with one; with ZORVI_BASELINE_LHA
+#      (another zorvi-lha, e.g. an older build) also against it;
 #   2. -lh7- compression of the mixed corpus: time and size, one thread and
 #      all threads, against gzip -6 of the same tar;
 #   3. 20 MiB of random data with -lh5- against -lh0-;
@@ -43,12 +44,21 @@ if command -v lhasa >/dev/null; then
     best_of_3 -C "$WORK/x" -- lhasa xf "$WORK/small.lzh"
     x_lhasa=$BEST
 fi
+x_base=""
+if [ -n "${ZORVI_BASELINE_LHA:-}" ]; then
+    best_of_3 -- env ZORVI_LHA_THREADS="$THREADS" "$ZORVI_BASELINE_LHA" x -m "$WORK/small.lzh" "$WORK/x/"
+    x_base=$BEST
+fi
 PREP=true
 us() { awk "BEGIN{printf \"%.1f\", $1 * 1e6 / $SMALL_FILES}"; }
 echo "1. extract $SMALL_FILES small files: zorvi-lha $x_all s ($(us "$x_all") us/file; one thread $x_one s, $(us "$x_one") us/file), tar -xzf $x_tar s ($(us "$x_tar") us/file)${x_lhasa:+, lhasa $x_lhasa s ($(us "$x_lhasa") us/file)}"
 echo "   ours/tar: $(ratio "$x_all" "$x_tar")x (goal < 1) $(check "$x_all < $x_tar")"
 if [ -n "$x_lhasa" ]; then
     echo "   ours/lhasa: $(ratio "$x_all" "$x_lhasa")x (goal < 1) $(check "$x_all < $x_lhasa")"
+fi
+if [ -n "$x_base" ]; then
+    # edfde91 took 1.07 times as long as LHa for UNIX: 0.467 of it is half of LHa for UNIX's time.
+    echo "   baseline $ZORVI_BASELINE_LHA $x_base s ($(us "$x_base") us/file): ours/baseline $(ratio "$x_all" "$x_base")x (goal <= 0.467 against edfde91) $(check "$x_all <= 0.467 * $x_base")"
 fi
 
 # ---- 2. -lh7- compression -------------------------------------------------------

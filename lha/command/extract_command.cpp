@@ -28,25 +28,49 @@ struct DirToFinish {
     const Entry* entry;
 };
 
-// Entries of these sizes are read into memory here and decoded and written
-// on a worker; larger ones are written by this thread, streamed. So are
-// smaller ones: their time goes to making the file, and the kernel makes
-// files no faster from several threads (it serialises much of it).
-constexpr uint64_t kMinQueuedOriginal = 256u << 10;
+// Entries up to these sizes are read into memory here and decoded and
+// written on a worker, in parallel with the entries after them; larger ones
+// are written by this thread, streamed. Small files gain most: their time
+// goes to making the file, which the kernel does on several threads at once.
 constexpr uint64_t kMaxQueuedPacked = 4u << 20;
 constexpr uint64_t kMaxQueuedOriginal = 8u << 20;
 
+// Consecutive files of one directory go to a worker together, so that
+// small ones are worth the hand-over.
+constexpr size_t kBatchFiles = 16;
+constexpr size_t kBatchPacked = 256u << 10;
+// Files and packed bytes queued at most (the messages wait for the first).
+constexpr size_t kQueuedFilesPerThread = 64;
+constexpr uint64_t kMaxPackedQueued = 32u << 20;
+
 constexpr size_t kNoTicket = ~size_t{0};
 
-// A file being written on a worker, whose message is said in its turn; or a
-// message of a later entry, said after it.
-struct Queued {
-    size_t ticket = kNoTicket;
-    const std::string* shown = nullptr;
-    std::string key;  // its directories and name, so that a second entry of that name waits
-    std::shared_ptr<Status> status;
-    std::string text;  // without a ticket: the message
+// Files written one after another by one job on a worker.
+struct Batch {
+    struct File {
+        const Entry* entry;
+        std::string name;
+        bool only_new;  // written only where the name is free
+        size_t offset;  // of its packed bytes in `packed`
+        Status status;
+    };
+    std::shared_ptr<FdCloser> dir;  // the directory they are written into
+    std::vector<uint8_t> packed;
+    std::vector<File> files;
+    size_t ticket = kNoTicket;  // once submitted
 };
+
+// A file being written on a worker, whose message is said in its turn; or
+// (without a batch) a message of a later entry, said after it.
+struct Queued {
+    std::shared_ptr<Batch> batch;
+    size_t index = 0;  // in the batch
+    const ArchiveItem* item = nullptr;
+    std::string key;   // its directories and name, so that a second entry of that name waits
+    std::string text;  // without a batch: the message
+};
+
+enum class Wait { None, ForRoom, ForAll };
 
 class Extraction {
 public:
@@ -68,19 +92,29 @@ public:
 private:
     // Says text after the messages of the files still being written.
     void Say(const std::string& text) {
-        Collect(false);
-        if (queued_.empty())
+        Collect(Wait::None);
+        if (queued_.empty() || resolving_) {
             ctx_.Say(text);
-        else
-            queued_.push_back(Queued{kNoTicket, nullptr, std::string(), nullptr, text});
+        } else {
+            Queued q;
+            q.text = text;
+            queued_.push_back(std::move(q));
+        }
     }
-    // Takes the finished files at the front of the queue (all, waiting for
-    // them, with `all`), saying their messages in order.
-    void Collect(bool all);
-    void Drain() { Collect(true); }
+    // Takes the finished files at the front of the queue, saying their
+    // messages in order; waits for more of them while the queue is over
+    // its bounds (ForRoom) or until it is empty (ForAll).
+    void Collect(Wait wait);
+    void Drain() { Collect(Wait::ForAll); }
+    // Hands the batch being filled to a worker.
+    void SubmitBatch();
     bool Queueable(const ArchiveItem& item) const;
     // Queues the file to a worker when it is Queueable; false when not.
-    bool Queue(const ArchiveItem& item, int dir_fd, const std::string& name, const std::string& key);
+    // With only_new the worker writes it only where the name is free.
+    bool Queue(const ArchiveItem& item, const std::string& name, const std::string& key, bool only_new);
+    // Says whether the file was written (or why not): at once when it is
+    // its turn (in_turn), else after the files still queued.
+    void Report(const std::string& shown, Status s, bool in_turn);
     bool MayReplace(int dir_fd, const std::string& host_name, const Entry& e, const std::string& shown);
     // The directory for dirs, kept open for the entries after it (archives
     // list a directory's files together).
@@ -100,59 +134,111 @@ private:
     std::shared_ptr<FdCloser> open_dir_fd_;  // shared with the queued files written there
     bool open_dir_fresh_ = false;
     std::deque<Queued> queued_;
-    size_t files_queued_ = 0;  // of them files
-    std::set<std::string> queued_keys_;
-    WorkerPool pool_;  // last: stops before the rest goes
+    size_t files_queued_ = 0;            // of them files
+    uint64_t packed_queued_ = 0;         // and their packed bytes
+    std::shared_ptr<Batch> batch_;       // being filled, not yet submitted
+    std::set<std::string> queued_keys_;  // folded to lower case: one file on a case-blind disk
+    bool resolving_ = false;             // a queued file found its name taken: its message is said now
+    WorkerPool pool_;                    // last: stops before the rest goes
 };
 
-void Extraction::Collect(bool all) {
+void Extraction::Collect(Wait wait) {
+    if (resolving_) return;
     while (!queued_.empty()) {
-        Queued& q = queued_.front();
-        if (q.ticket == kNoTicket) {
-            ctx_.Say(q.text);
+        if (!queued_.front().batch) {
+            ctx_.Say(queued_.front().text);
             queued_.pop_front();
             continue;
         }
-        if (!all && !pool_.Done(q.ticket)) return;
-        pool_.Wait(q.ticket);
-        --files_queued_;
-        const Status s = *q.status;
-        queued_keys_.erase(q.key);
-        const std::string& shown = *q.shown;
-        queued_.pop_front();
-        if (s == Status::Ok) {
-            ctx_.Say(MsgExtracted(shown));
-        } else {
-            ctx_.Say(MsgEntryFailed(shown, s));
-            ctx_.Note(ResultOf(s));
+        const bool over =
+            wait == Wait::ForAll ||
+            (wait == Wait::ForRoom &&
+             (files_queued_ > kQueuedFilesPerThread * pool_.threads() || packed_queued_ > kMaxPackedQueued));
+        Batch& batch = *queued_.front().batch;
+        if (batch.ticket == kNoTicket) {
+            if (!over) return;
+            SubmitBatch();
         }
+        if (!over && !pool_.Done(batch.ticket)) return;
+        pool_.Wait(batch.ticket);
+        const Queued q = std::move(queued_.front());
+        queued_.pop_front();
+        const Batch::File& f = q.batch->files[q.index];
+        --files_queued_;
+        packed_queued_ -= q.item->entry.packed;
+        queued_keys_.erase(q.key);
+        const ArchiveItem& item = *q.item;
+        Status s = f.status;
+        if (s == Status::Exists && f.only_new) {
+            // Something else made that name meanwhile: the rules for an
+            // existing file apply, and this file's messages come now.
+            resolving_ = true;
+            const int dir_fd = q.batch->dir->get();
+            const bool replace = MayReplace(dir_fd, f.name, item.entry, item.entry.path);
+            if (replace) s = WriteEntryFile(reader_, item, dir_fd, f.name, opts_);
+            resolving_ = false;
+            if (!replace) continue;
+        }
+        Report(item.entry.path, s, true);
     }
+}
+
+void Extraction::SubmitBatch() {
+    if (!batch_) return;
+    std::shared_ptr<Batch> batch = std::move(batch_);
+    batch_.reset();
+    batch->ticket = pool_.Submit([batch, opts = opts_] {
+        for (Batch::File& f : batch->files) {
+            MemorySource in(batch->packed.data() + f.offset, static_cast<size_t>(f.entry->packed));
+            f.status = WriteEntryData(in, *f.entry, batch->dir->get(), f.name, opts, f.only_new);
+        }
+    });
+}
+
+void Extraction::Report(const std::string& shown, Status s, bool in_turn) {
+    const std::string text = s == Status::Ok ? MsgExtracted(shown) : MsgEntryFailed(shown, s);
+    if (in_turn)
+        ctx_.Say(text);
+    else
+        Say(text);
+    if (s != Status::Ok) ctx_.Note(ResultOf(s));
 }
 
 bool Extraction::Queueable(const ArchiveItem& item) const {
     const Entry& e = item.entry;
-    return pool_.enabled() && e.original >= kMinQueuedOriginal && e.packed <= kMaxQueuedPacked &&
-           e.original <= kMaxQueuedOriginal && !item.truncated;
+    return pool_.enabled() && e.packed <= kMaxQueuedPacked && e.original <= kMaxQueuedOriginal &&
+           !item.truncated;
 }
 
-bool Extraction::Queue(const ArchiveItem& item, int dir_fd, const std::string& name, const std::string& key) {
+bool Extraction::Queue(const ArchiveItem& item, const std::string& name, const std::string& key,
+                       bool only_new) {
     const Entry& e = item.entry;
     if (!Queueable(item)) return false;
-    auto packed = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(e.packed));
-    if (ReadFull(reader_.DataOf(item), packed->data(), packed->size()) != static_cast<long>(packed->size()))
+    if (batch_ && (batch_->dir != open_dir_fd_ || batch_->packed.size() + e.packed > kBatchPacked))
+        SubmitBatch();
+    if (!batch_) {
+        batch_ = std::make_shared<Batch>();
+        batch_->dir = open_dir_fd_;
+    }
+    const size_t at = batch_->packed.size();
+    batch_->packed.resize(at + static_cast<size_t>(e.packed));
+    if (ReadFull(reader_.DataOf(item), batch_->packed.data() + at, static_cast<size_t>(e.packed)) !=
+        static_cast<long>(e.packed)) {
+        batch_->packed.resize(at);
         return false;  // this thread reads it again and says what went wrong
-    auto status = std::make_shared<Status>(Status::Ok);
-    std::shared_ptr<FdCloser> dir = open_dir_fd_;
-    const RestoreOptions opts = opts_;
-    const size_t ticket = pool_.Submit([packed, status, dir, dir_fd, name, e, opts] {
-        MemorySource in(packed->data(), packed->size());
-        *status = WriteEntryData(in, e, dir_fd, name, opts);
-    });
-    queued_.push_back(Queued{ticket, &e.path, key, status, std::string()});
+    }
+    batch_->files.push_back(Batch::File{&e, name, only_new, at, Status::Ok});
+    Queued q;
+    q.batch = batch_;
+    q.index = batch_->files.size() - 1;
+    q.item = &item;
+    q.key = key;
     queued_keys_.insert(key);
-    // Bounded: at most a few files per worker wait to be said.
+    queued_.push_back(std::move(q));
     ++files_queued_;
-    Collect(files_queued_ >= 4 * pool_.threads());
+    packed_queued_ += e.packed;
+    if (batch_->files.size() >= kBatchFiles || batch_->packed.size() >= kBatchPacked) SubmitBatch();
+    Collect(Wait::ForRoom);
     return true;
 }
 
@@ -217,11 +303,14 @@ void Extraction::File(const ArchiveItem& item, const CleanPath& clean, const std
     std::string key;
     for (const std::string& d : dirs) key += d + '/';
     key += name;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (queued_keys_.count(key)) Drain();  // the same name again: after the first is in place
-    if (fresh && !Queueable(item)) {
+    if (fresh) {
         // A directory that was empty holds only this run's files: the name
         // is tried at once, the rules for existing files apply when it is taken.
         if (!ctx_.cl.sw.no_progress) ctx_.host.ProgressItem(shown, item.entry.original);
+        if (Queue(item, name, key, true)) return;
         s = WriteEntryFile(reader_, item, dir_fd, name, opts_, true);
         if (s == Status::Exists) {
             if (!MayReplace(dir_fd, name, item.entry, shown)) return;
@@ -230,15 +319,10 @@ void Extraction::File(const ArchiveItem& item, const CleanPath& clean, const std
     } else {
         if (!MayReplace(dir_fd, name, item.entry, shown)) return;
         if (!ctx_.cl.sw.no_progress) ctx_.host.ProgressItem(shown, item.entry.original);
-        if (Queue(item, dir_fd, name, key)) return;
+        if (Queue(item, name, key, false)) return;
         s = WriteEntryFile(reader_, item, dir_fd, name, opts_);
     }
-    if (s == Status::Ok) {
-        Say(MsgExtracted(shown));
-    } else {
-        Say(MsgEntryFailed(shown, s));
-        ctx_.Note(ResultOf(s));
-    }
+    Report(shown, s, false);
 }
 
 void Extraction::Link(const ArchiveItem& item, const CleanPath& clean, const std::vector<std::string>& dirs) {

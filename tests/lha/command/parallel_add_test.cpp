@@ -16,13 +16,6 @@ using namespace lha_test;
 
 namespace {
 
-// Sets ZORVI_LHA_THREADS for the scope.
-class ThreadsScope {
-public:
-    explicit ThreadsScope(int n) { ::setenv("ZORVI_LHA_THREADS", std::to_string(n).c_str(), 1); }
-    ~ThreadsScope() { ::unsetenv("ZORVI_LHA_THREADS"); }
-};
-
 // Records which thread the progress calls arrive on, and the items' order.
 class RecordingHost : public TestHost {
 public:

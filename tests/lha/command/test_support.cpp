@@ -218,6 +218,13 @@ std::string CorpusDir() {
     return zorvi_test::CorpusRoot() + "/lhasa/archives";
 }
 
+ThreadsScope::ThreadsScope(int n) {
+    ::setenv("ZORVI_LHA_THREADS", std::to_string(n).c_str(), 1);
+}
+ThreadsScope::~ThreadsScope() {
+    ::unsetenv("ZORVI_LHA_THREADS");
+}
+
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;

@@ -53,6 +53,13 @@ struct RunOutput {
 RunOutput RunLine(const std::string& line, TestHost& host);
 RunOutput RunLine(const std::string& line);
 
+// Sets ZORVI_LHA_THREADS (the engine's threads) for the scope.
+class ThreadsScope {
+public:
+    explicit ThreadsScope(int n);
+    ~ThreadsScope();
+};
+
 // How often what occurs in text (not overlapping).
 int Count(const std::string& text, const std::string& what);
 
