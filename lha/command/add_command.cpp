@@ -43,7 +43,7 @@ struct Step {
 
 Entry EntryFor(const FileToAdd& f, const Switches& sw) {
     Entry e;
-    e.path = f.stored;
+    e.path = WrittenName(f);
     e.level = sw.header_level;
     std::memcpy(e.method, f.is_dir ? "-lhd-" : sw.method.c_str(), 6);
     e.unix_time = f.st.st_mtime;
@@ -56,7 +56,9 @@ Entry EntryFor(const FileToAdd& f, const Switches& sw) {
         e.has_unix_mode = true;
         e.unix_mode = static_cast<uint16_t>(f.st.st_mode & 0xFFFF);
     }
-    e.os_id = 'M';
+    // A name in UTF-8 is marked as written on Unix, where names are UTF-8:
+    // readers take it as UTF-8 then; the others keep their MS-DOS marking.
+    e.os_id = f.utf8_stored.empty() ? 'M' : 'U';
     return e;
 }
 
@@ -115,9 +117,10 @@ public:
         std::sort(folded_.begin(), folded_.end());
     }
     bool MayReplace(const FileToAdd& f) const {
-        return std::binary_search(exact_.begin(), exact_.end(), HashOf(f.stored)) ||
+        const std::string& name = WrittenName(f);
+        return std::binary_search(exact_.begin(), exact_.end(), HashOf(name)) ||
                (!folded_.empty() &&
-                std::binary_search(folded_.begin(), folded_.end(), HashOf(FoldUpper(f.stored))));
+                std::binary_search(folded_.begin(), folded_.end(), HashOf(FoldUpper(name))));
     }
 
 private:
@@ -278,7 +281,7 @@ void AddCommand(CommandContext& ctx) {
         }
         FileScan& source = rescan ? *rescan : scan;
         while (source.Next(&step->file))
-            if (!matches || !matches->Placed(step->file.stored)) return true;
+            if (!matches || !matches->Placed(WrittenName(step->file))) return true;
         return false;
     };
 

@@ -35,6 +35,7 @@ struct FileScan::Reach {
     enum Kind { kOne, kContents, kWildcard } kind = kOne;
     std::string host;  // the file or directory; for a wildcard, its directory
     std::string stored;
+    std::string utf8;  // `stored` in UTF-8 when it needs it, else ""
     std::string pattern;
     struct stat st {};
     bool Subtree() const { return kind != kOne || S_ISDIR(st.st_mode); }
@@ -45,6 +46,7 @@ struct FileScan::Reach {
 struct FileScan::Level {
     std::string host_dir;
     std::string stored_dir;  // "" or ends in '/'
+    std::string utf8_dir;    // stored_dir in UTF-8 when it needs it, else ""
     std::string pattern;     // a wildcard level picks the names that match
     std::string given_raw;   // the wildcard as given, to say when it picks nothing
     bool any = false;
@@ -91,8 +93,10 @@ void FileList::Add(const FileToAdd& f) {
     item.host_bytes = static_cast<uint32_t>(f.host_path.size());
     names_ += f.host_path;
     item.stored = names_.size();
-    item.stored_bytes = static_cast<uint32_t>(f.stored.size());
-    names_ += f.stored;
+    item.utf8 = !f.utf8_stored.empty();
+    const std::string& written = WrittenName(f);
+    item.stored_bytes = static_cast<uint32_t>(written.size());
+    names_ += written;
     item.mtime = f.st.st_mtime;
     item.size = f.st.st_size;
     item.mode = f.st.st_mode;
@@ -103,7 +107,12 @@ FileToAdd FileList::Get(size_t i) const {
     const Item& item = items_[i];
     FileToAdd f;
     f.host_path = names_.substr(item.host, item.host_bytes);
-    f.stored = Stored(i);
+    if (item.utf8) {
+        f.utf8_stored = Stored(i);
+        f.stored = StoredNameOf(f.utf8_stored);
+    } else {
+        f.stored = Stored(i);
+    }
     f.st.st_mtime = static_cast<time_t>(item.mtime);
     f.st.st_size = static_cast<off_t>(item.size);
     f.st.st_mode = static_cast<mode_t>(item.mode);
@@ -121,8 +130,11 @@ FileScan::~FileScan() = default;
 // The stored form of the directories in front of a name on the line, each
 // under its name on disk: the line may reach a directory by another spelling
 // (a DOS short alias, another letter case).
-std::string FileScan::StoredPrefix(const std::string& given_raw) const {
-    std::string given = ForwardSlashes(given_raw), out;
+// *utf8: the same in UTF-8 when a directory's name needs it, else "".
+std::string FileScan::StoredPrefix(const std::string& given_raw, std::string* utf8) const {
+    std::string given = ForwardSlashes(given_raw), out, out_utf8;
+    bool needs_utf8 = false;
+    utf8->clear();
     size_t end = given.find_last_of('/');
     if (end == std::string::npos) return "";
     size_t pos = given.size() >= 2 && given[1] == ':' ? 2 : 0;
@@ -132,13 +144,18 @@ std::string FileScan::StoredPrefix(const std::string& given_raw) const {
         pos = slash + 1;
         if (comp.empty() || comp == "." || comp == "..") continue;
         struct stat st;
+        std::string comp_utf8 = HostNameOf(comp);
         if (ctx_.host.ToHostPath(ctx_.cl.base_dir + given_raw.substr(0, slash), &host) &&
             ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             while (host.size() > 1 && host.back() == '/') host.pop_back();
-            comp = StoredNameOf(LastPart(host));
+            comp_utf8 = LastPart(host);
+            comp = StoredNameOf(comp_utf8);
+            needs_utf8 = needs_utf8 || NeedsUtf8Name(comp_utf8);
         }
         out += comp + "/";
+        out_utf8 += comp_utf8 + "/";
     }
+    if (needs_utf8) *utf8 = out_utf8;
     return out;
 }
 
@@ -158,7 +175,8 @@ bool FileScan::Resolve(const std::string& given_raw, bool quiet, Reach* r) {
     while (host.size() > 1 && host.back() == '/') host.pop_back();
     if (!given.empty() && given.back() == '/') given.pop_back();
     // What is stored in front of the file's own name.
-    std::string prefix = (has_base || ctx_.cl.sw.keep_paths) ? StoredPrefix(given_raw) : "";
+    std::string prefix_utf8;
+    std::string prefix = (has_base || ctx_.cl.sw.keep_paths) ? StoredPrefix(given_raw, &prefix_utf8) : "";
     std::string last = LastPart(given);
     if (HasWildcard(last)) {
         std::string host_dir = DirPart(host);
@@ -166,19 +184,25 @@ bool FileScan::Resolve(const std::string& given_raw, bool quiet, Reach* r) {
         r->kind = Reach::kWildcard;
         r->host = host_dir.empty() ? "." : host_dir;
         r->stored = prefix;
+        r->utf8 = prefix_utf8;
         r->pattern = last;
         return true;
     }
     if (::stat(host.c_str(), &r->st) != 0 || !(S_ISREG(r->st.st_mode) || S_ISDIR(r->st.st_mode)))
         return fail(MsgFileNotFound(given_raw));
-    std::string own = StoredNameOf(LastPart(host));
+    const std::string own_utf8 = LastPart(host);
+    std::string own = StoredNameOf(own_utf8);
     r->host = host;
     if (S_ISDIR(r->st.st_mode) && (own.empty() || own == "." || own == "..")) {
         r->kind = Reach::kContents;  // "." or "..": the directory's contents, without its own entry
         r->stored = prefix;
+        r->utf8 = prefix_utf8;
     } else {
         r->kind = Reach::kOne;
-        r->stored = prefix + own + (S_ISDIR(r->st.st_mode) ? "/" : "");
+        const char* dir_end = S_ISDIR(r->st.st_mode) ? "/" : "";
+        r->stored = prefix + own + dir_end;
+        if (!prefix_utf8.empty() || NeedsUtf8Name(own_utf8))
+            r->utf8 = (prefix_utf8.empty() ? HostNameOf(prefix) : prefix_utf8) + own_utf8 + dir_end;
     }
     return true;
 }
@@ -217,29 +241,37 @@ void FileScan::MarkOverlaps() {
     }
 }
 
-bool FileScan::Offer(const std::string& host, const std::string& stored, const struct stat& st,
-                     std::set<std::string>* clashing, FileToAdd* f) {
+bool FileScan::Offer(const std::string& host, const std::string& stored, const std::string& utf8_stored,
+                     const struct stat& st, std::set<std::string>* clashing, FileToAdd* f) {
     if (IsArchive(st)) {
         Say(MsgSkippedArchiveItself(stored));
         return false;
     }
-    // Of names in one directory that share a stored form, the first is
-    // handed out; a file named twice on the line is handed out once.
-    if (clashing && !clashing->insert(stored).second) return false;
-    if (track_ && !handed_out_.insert(stored).second) return false;
+    const std::string& written = utf8_stored.empty() ? stored : utf8_stored;
+    // Names in one directory that still meet in the name they are written
+    // under (host names that are not UTF-8): the first is stored, the others
+    // are said; a file named twice on the line is handed out once.
+    if (clashing && !clashing->insert(written).second) {
+        Say(MsgSkippedSameStoredName(stored));
+        Note(kResultSkipped);
+        return false;
+    }
+    if (track_ && !handed_out_.insert(written).second) return false;
     f->host_path = host;
     f->stored = stored;
+    f->utf8_stored = utf8_stored;
     f->is_dir = S_ISDIR(st.st_mode);
     f->st = st;
-    if (f->is_dir) Enter(host, stored, "", "");
+    if (f->is_dir) Enter(host, stored, utf8_stored, "", "");
     return true;
 }
 
-void FileScan::Enter(const std::string& host_dir, const std::string& stored_dir, const std::string& pattern,
-                     const std::string& given_raw) {
+void FileScan::Enter(const std::string& host_dir, const std::string& stored_dir, const std::string& utf8_dir,
+                     const std::string& pattern, const std::string& given_raw) {
     auto level = std::make_unique<Level>();
     level->host_dir = host_dir;
     level->stored_dir = stored_dir;
+    level->utf8_dir = utf8_dir;
     level->pattern = pattern;
     level->given_raw = given_raw;
     level->Read();
@@ -258,23 +290,27 @@ bool FileScan::Step(Level& level, FileToAdd* f) {
     struct stat st;
     if (::lstat(host.c_str(), &st) != 0) return false;
     std::string as;  // the stored name it is offered under
+    std::string as_utf8;
+    if (!level.utf8_dir.empty() || NeedsUtf8Name(name))
+        as_utf8 = (level.utf8_dir.empty() ? HostNameOf(level.stored_dir) : level.utf8_dir) + name;
     if (S_ISREG(st.st_mode)) {
         as = stored;
     } else if (S_ISDIR(st.st_mode) && (!wildcard || ctx_.cl.sw.recurse)) {
         as = stored + "/";
+        if (!as_utf8.empty()) as_utf8 += "/";
     } else {
         if (S_ISLNK(st.st_mode) && !wildcard) Say(MsgSkippedLinkOnDisk(stored));
         return false;
     }
     if (wildcard) level.any = true;
-    return Offer(host, as, st, level.may_clash[i] ? &level.clashing : nullptr, f);
+    return Offer(host, as, as_utf8, st, level.may_clash[i] ? &level.clashing : nullptr, f);
 }
 
 bool FileScan::StartName(const std::string& given_raw, FileToAdd* f) {
     Reach r;
     if (!Resolve(given_raw, false, &r)) return false;
-    if (r.kind == Reach::kOne) return Offer(r.host, r.stored, r.st, nullptr, f);
-    Enter(r.host, r.stored, r.kind == Reach::kWildcard ? r.pattern : "", given_raw);
+    if (r.kind == Reach::kOne) return Offer(r.host, r.stored, r.utf8, r.st, nullptr, f);
+    Enter(r.host, r.stored, r.utf8, r.kind == Reach::kWildcard ? r.pattern : "", given_raw);
     return false;
 }
 

@@ -30,12 +30,21 @@ namespace lha {
 struct FileToAdd {
     std::string host_path;  // UTF-8
     std::string stored;     // code page 932, '/' between directories, a directory ends in '/'
+    // The stored name in UTF-8 when a part of it has no code page 932 form
+    // (see NeedsUtf8Name): the entry is written under this name; "" else.
+    std::string utf8_stored;
     bool is_dir = false;
     struct stat st {};
 };
 
+// The name an entry is written under: tells files and entries apart.
+inline const std::string& WrittenName(const FileToAdd& f) {
+    return f.utf8_stored.empty() ? f.stored : f.utf8_stored;
+}
+
 // Files kept for later in little room: their two names in one block, and
 // what of their stat an entry needs (mode, size, modification time).
+// Stored(i) is the name the entry is written under (WrittenName).
 class FileList {
 public:
     void Add(const FileToAdd& f);
@@ -51,6 +60,7 @@ private:
         uint32_t host_bytes = 0, stored_bytes = 0;
         int64_t mtime = 0, size = 0;
         uint32_t mode = 0;
+        bool utf8 = false;  // the stored name is UTF-8
     };
     std::string names_;
     std::vector<Item> items_;
@@ -87,11 +97,11 @@ private:
     void MarkOverlaps();
     bool StartName(const std::string& given_raw, FileToAdd* f);
     bool Step(Level& level, FileToAdd* f);
-    bool Offer(const std::string& host, const std::string& stored, const struct stat& st,
-               std::set<std::string>* clashing, FileToAdd* f);
-    void Enter(const std::string& host_dir, const std::string& stored_dir, const std::string& pattern,
-               const std::string& given_raw);
-    std::string StoredPrefix(const std::string& given_raw) const;
+    bool Offer(const std::string& host, const std::string& stored, const std::string& utf8_stored,
+               const struct stat& st, std::set<std::string>* clashing, FileToAdd* f);
+    void Enter(const std::string& host_dir, const std::string& stored_dir, const std::string& utf8_dir,
+               const std::string& pattern, const std::string& given_raw);
+    std::string StoredPrefix(const std::string& given_raw, std::string* utf8) const;
 
     CommandContext& ctx_;
     const struct stat* archive_st_;

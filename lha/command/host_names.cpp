@@ -1,5 +1,7 @@
 #include "host_names.h"
 
+#include "../archive/name_encoding.h"
+
 #include <dosfile.h>
 
 namespace lha {
@@ -21,6 +23,13 @@ std::vector<std::string> HostNamesOf(const std::vector<std::string>& cp932) {
     out.reserve(cp932.size());
     for (const std::string& s : cp932) out.push_back(HostNameOf(s));
     return out;
+}
+
+bool NeedsUtf8Name(const std::string& utf8) {
+    // Names that are not UTF-8 keep their code page 932 form ('?' for what does not convert).
+    if (!LooksLikeUtf8Name(utf8, 'U')) return false;
+    std::string cp932, back;
+    return !Utf8ToCp932(utf8, cp932) || !Cp932ToUtf8(cp932, back) || back != utf8;
 }
 
 }  // namespace lha

@@ -165,6 +165,9 @@ std::string MsgSkippedLinkOnDisk(const std::string& n) {
 std::string MsgSkippedArchiveItself(const std::string& n) {
     return Shown(n) + " - skipped: the archive itself\n";
 }
+std::string MsgSkippedSameStoredName(const std::string& n) {
+    return Shown(n) + " - skipped: another file in its folder is stored under the same name\n";
+}
 std::string MsgDeleted(const std::string& n) {
     return Shown(n) + " - deleted\n";
 }

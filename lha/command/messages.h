@@ -45,6 +45,7 @@ std::string MsgFileNotFound(const std::string& name);
 std::string MsgFileUnreadable(const std::string& name, Status s);
 std::string MsgSkippedLinkOnDisk(const std::string& name);
 std::string MsgSkippedArchiveItself(const std::string& name);
+std::string MsgSkippedSameStoredName(const std::string& name);
 std::string MsgDeleted(const std::string& name);
 std::string MsgRenamed(const std::string& from, const std::string& to);
 std::string MsgBadNewName(const std::string& name);
