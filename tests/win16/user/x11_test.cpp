@@ -417,8 +417,9 @@ TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
     // the US layout the server starts with names them).
     const KeyCode seven = XKeysymToKeycode(probe, XK_7), three = XKeysymToKeycode(probe, XK_3),
                   q = XKeysymToKeycode(probe, XK_q), y = XKeysymToKeycode(probe, XK_y),
-                  slash = XKeysymToKeycode(probe, XK_slash), grave = XKeysymToKeycode(probe, XK_grave);
-    ASSERT_TRUE(seven && three && q && y && slash && grave);
+                  slash = XKeysymToKeycode(probe, XK_slash), grave = XKeysymToKeycode(probe, XK_grave),
+                  alt_gr = XKeysymToKeycode(probe, XK_Alt_R);  // AltGr in the German layout
+    ASSERT_TRUE(seven && three && q && y && slash && grave && alt_gr);
     if (!SetLayout(display, "de")) GTEST_SKIP() << "setxkbmap is not installed or has no German layout";
     HWND w = MakeTop("keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
     UpdateWindow(w);
@@ -450,6 +451,28 @@ TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
     EXPECT_EQ(press(y, 0, &vk), "z") << "Y and Z change places";
     EXPECT_EQ(vk, WPARAM('Z'));
     EXPECT_EQ(press(q, Mod5Mask, &vk), "@") << "AltGr+Q";
+    // AltGr itself is Ctrl+Alt to the program, so AltGr+Q is no plain Q.
+    {
+        XEvent ev{};
+        ev.type = KeyPress;
+        ev.xkey.keycode = alt_gr;
+        Send(xw, ev, KeyPressMask);
+        MSG m;
+        ASSERT_TRUE(WaitFor(WM_KEYDOWN, &m));
+        EXPECT_EQ(m.wParam, WPARAM(VK_MENU));
+        ASSERT_TRUE(WaitFor(WM_KEYDOWN, &m));
+        EXPECT_EQ(m.wParam, WPARAM(VK_CONTROL));
+        EXPECT_EQ(press(q, Mod5Mask, &vk), "@");
+        EXPECT_TRUE(GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) < 0) << "at AltGr+Q";
+        ev.type = KeyRelease;
+        ev.xkey.state = Mod5Mask;
+        Send(xw, ev, KeyReleaseMask);
+        ASSERT_TRUE(WaitFor(WM_KEYUP, &m));
+        EXPECT_EQ(m.wParam, WPARAM(VK_CONTROL));
+        ASSERT_TRUE(WaitFor(WM_KEYUP, &m));
+        EXPECT_EQ(m.wParam, WPARAM(VK_MENU));
+        EXPECT_FALSE(GetKeyState(VK_MENU) < 0);
+    }
     EXPECT_EQ(press(three, ShiftMask, &vk), "\x81\x98") << "the section sign, in code page 932";
     EXPECT_EQ(press(slash, ShiftMask, &vk), "_");
     // The dead key left of 1 types its accent at once: nothing composes
