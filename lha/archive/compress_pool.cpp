@@ -86,7 +86,10 @@ void CompressPool::Job::Join() {
         VectorSink sink;
         sink.bytes.reserve(static_cast<size_t>((bits + 7) / 8));
         BitJoiner stream(sink);
-        for (const ChunkBits& c : chunks) stream.Append(c);
+        for (ChunkBits& c : chunks) {
+            stream.Append(c);
+            std::vector<uint8_t>().swap(c.bytes);  // the file's packed bytes are held once at most
+        }
         stream.Finish();
         joined = std::move(sink.bytes);
     }

@@ -28,7 +28,7 @@ Status ParseLazy(const SearchTuning& tuning, MatchFinder& finder, BlockWriter& b
         if (!finder.Refill(pos)) return Status::Io;
         if (pos >= finder.end()) break;
         const uint8_t* data = finder.data();
-        const uint32_t near3 = finder.Insert(pos);
+        const uint32_t near3 = finder.Insert(pos).three;
 
         int len = 0;
         uint32_t dist = 0;

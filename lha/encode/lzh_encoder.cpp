@@ -21,8 +21,10 @@ namespace lha::enc {
 namespace {
 
 struct Coder {
-    Coder(const MethodParams& params, bool tree, Source& in, Sink& out)
-        : finder(params.dict_bits, tree, in), bits(out), block(params, bits) {}
+    Coder(const MethodParams& params, const SearchTuning& tuning, Source& in, Sink& out)
+        : finder(params.dict_bits, tuning.optimal && tuning.tree, tuning.chain_bytes, in),
+          bits(out),
+          block(params, bits) {}
     MatchFinder finder;
     BitWriter bits;
     BlockWriter block;
@@ -38,7 +40,7 @@ Status EncodeLzhChunk(const MethodParams& params, int level, const uint8_t* inpu
         MemorySource in(input + begin - history, history + (end - begin));
         VectorSink sink;
         const SearchTuning tuning = TuningForLevel(level, params.dict_bits);
-        auto coder = std::make_unique<Coder>(params, tuning.optimal && tuning.tree, in, sink);
+        auto coder = std::make_unique<Coder>(params, tuning, in, sink);
         const uint32_t start = static_cast<uint32_t>(history);
         if (tuning.optimal)
             LHA_TRY(ParseOptimal(params, tuning, coder->finder, coder->block, start));

@@ -24,10 +24,11 @@ uint32_t RoundUpPow2(uint32_t n) {
 
 }  // namespace
 
-MatchFinder::MatchFinder(int dict_bits, bool tree, Source& in)
+MatchFinder::MatchFinder(int dict_bits, bool tree, int chain_bytes, Source& in)
     : in_(in),
       dict_bits_(dict_bits),
       tree_(tree),
+      wide_(!tree && chain_bytes == 6),
       max_distance_((1u << dict_bits) - 1),
       capacity_((1u << dict_bits) + kReadPiece + kLookahead),
       buf_(std::make_unique_for_overwrite<uint8_t[]>(capacity_ + kSlack)) {}
@@ -44,6 +45,11 @@ bool MatchFinder::SizeTables() {
     head3_size_ = size_t{1} << hash3_bits;
     head3_ = std::make_unique<uint32_t[]>(head3_size_);  // zeroed
     hash3_shift_ = 32 - hash3_bits;
+    if (wide_) {
+        head4_size_ = head3_size_;
+        head4_ = std::make_unique<uint32_t[]>(head4_size_);  // zeroed
+        hash4_shift_ = hash3_shift_;
+    }
     prev_size_ = tree_ ? 2 * size_t{prev_size} : prev_size;
     head_ = std::make_unique<uint32_t[]>(head_size_);  // zeroed
     prev_ = std::make_unique_for_overwrite<uint32_t[]>(prev_size_);
@@ -57,6 +63,7 @@ void MatchFinder::Slide(uint32_t by) {
     end_ -= by;
     for (size_t i = 0; i < head_size_; ++i) head_[i] = head_[i] > by ? head_[i] - by : 0;
     for (size_t i = 0; i < head3_size_; ++i) head3_[i] = head3_[i] > by ? head3_[i] - by : 0;
+    for (size_t i = 0; i < head4_size_; ++i) head4_[i] = head4_[i] > by ? head4_[i] - by : 0;
     for (size_t i = 0; i < prev_size_; ++i) prev_[i] = prev_[i] > by ? prev_[i] - by : 0;
 }
 

@@ -3,6 +3,9 @@
 // first four bytes hash the same, so matches are found by walking a chain.
 // Three-byte matches come from a second table that only remembers the
 // newest position of each three-byte hash: the nearest is the one worth its bits.
+// Wide chains link positions by their first six bytes instead: a chain then
+// holds fewer short matches, so a few steps reach the long ones, and a third
+// table gives the newest four-byte match.
 #pragma once
 
 #include "../common/stream.h"
@@ -22,8 +25,9 @@ public:
     static constexpr uint32_t kLookahead = kMaxMatch + 8;
 
     // With `tree` the positions are kept in binary trees instead of chains
-    // (for TreeStep); otherwise in chains (for Insert, Find and FindAll).
-    MatchFinder(int dict_bits, bool tree, Source& in);
+    // (for TreeStep); otherwise in chains (for Insert, Find and FindAll),
+    // linked by their first `chain_bytes` bytes: 4, or 6 (wide chains).
+    MatchFinder(int dict_bits, bool tree, int chain_bytes, Source& in);
 
     // Makes sure `ahead` bytes (at least kLookahead, at most kMaxAhead) follow
     // `pos` unless the input has ended, sliding the buffer (which moves `pos`)
@@ -44,35 +48,46 @@ public:
     // ahead of the one being searched), so that Insert finds them cached.
     void PrefetchHeads(uint32_t pos) const {
         if (pos + 4 > end_) return;
-        uint32_t v;
-        std::memcpy(&v, buf_.get() + pos, 4);
-        __builtin_prefetch(&head_[(v * 0x9E3779B1u) >> hash_shift_]);
-        __builtin_prefetch(&head3_[((v & 0xFFFFFFu) * 0x9E3779B1u) >> hash3_shift_]);
+        const uint8_t* p = buf_.get() + pos;
+        const uint32_t v = Load32(p);
+        __builtin_prefetch(&head_[ChainHash(p)]);
+        __builtin_prefetch(&head3_[Hash3(v)]);
+        if (wide_) __builtin_prefetch(&head4_[Hash4(v)]);
     }
 
     // The same one step on (nearer to pos): fetches the newest candidate of
     // pos's chain and its link, from the heads fetched before.
     void PrefetchChain(uint32_t pos) const {
         if (pos + 4 > end_) return;
-        uint32_t v;
-        std::memcpy(&v, buf_.get() + pos, 4);
-        const uint32_t cand = head_[(v * 0x9E3779B1u) >> hash_shift_];
+        const uint32_t cand = head_[ChainHash(buf_.get() + pos)];
         __builtin_prefetch(buf_.get() + cand);
         __builtin_prefetch(&prev_[(tree_ ? 2 : 1) * (cand & prev_mask_)]);
     }
 
-    // Links pos into its chain; returns the previous position whose first
-    // three bytes hash alike (0: none), for Find or FindAll at pos.
-    uint32_t Insert(uint32_t pos) {
-        uint32_t v;
-        std::memcpy(&v, buf_.get() + pos, 4);
-        const uint32_t h4 = (v * 0x9E3779B1u) >> hash_shift_;
-        const uint32_t h3 = ((v & 0xFFFFFFu) * 0x9E3779B1u) >> hash3_shift_;
-        const uint32_t near3 = head3_[h3];
+    // The newest earlier positions whose first three and first four bytes
+    // hash like those of a position (0: none; `four` only with wide chains).
+    struct Recent {
+        uint32_t three;
+        uint32_t four;
+    };
+
+    // Links pos into its chain; returns its Recent, for Find (the three) or
+    // FindAll at pos.
+    Recent Insert(uint32_t pos) {
+        const uint8_t* p = buf_.get() + pos;
+        const uint32_t v = Load32(p);
+        const uint32_t h3 = Hash3(v);
+        Recent recent{head3_[h3], 0};
         head3_[h3] = pos;
-        prev_[pos & prev_mask_] = head_[h4];
-        head_[h4] = pos;
-        return near3;
+        if (wide_) {
+            const uint32_t h4 = Hash4(v);
+            recent.four = head4_[h4];
+            head4_[h4] = pos;
+        }
+        const uint32_t h = ChainHash(p);
+        prev_[pos & prev_mask_] = head_[h];
+        head_[h] = pos;
+        return recent;
     }
 
     // Looks at `near3` (from Insert) and walks the chain of pos for at most
@@ -127,9 +142,10 @@ public:
 
     // Like Find, but lists every improvement in length met on the chain, in
     // increasing length (each at the nearest distance that reaches it), at
-    // most max_out of them. Returns how many.
-    int FindAll(uint32_t pos, uint32_t near3, int max_chain, int nice_length, Candidate* out,
+    // most max_out of them, after those of the Recent positions. Returns how many.
+    int FindAll(uint32_t pos, Recent recent, int max_chain, int nice_length, Candidate* out,
                 int max_out) const {
+        const uint32_t near3 = recent.three;
         const uint8_t* base = buf_.get();
         const uint8_t* scan = base + pos;
         const uint32_t avail = end_ - pos;
@@ -146,6 +162,19 @@ public:
                 best = 3 + CommonLength(scan + 3, m + 3, max_len - 3);
                 out[n++] = Candidate{static_cast<uint16_t>(best), static_cast<uint16_t>(pos - near3)};
                 if (best >= nice_length) return n;
+            }
+        }
+        // A wide chain may skip the newest four- and five-byte matches.
+        if (recent.four > limit && recent.four != near3 && max_len >= 4) {
+            const uint8_t* m = base + recent.four;
+            if (Load32(m) == Load32(scan)) {
+                const int len = 4 + CommonLength(scan + 4, m + 4, max_len - 4);
+                if (len > best) {
+                    best = len;
+                    out[n++] =
+                        Candidate{static_cast<uint16_t>(best), static_cast<uint16_t>(pos - recent.four)};
+                    if (best >= nice_length) return n;
+                }
             }
         }
         uint16_t tail2 = Load16(scan + best - 1);
@@ -260,6 +289,19 @@ private:
         std::memcpy(&v, p, 2);
         return v;
     }
+    static uint32_t Load32(const uint8_t* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    // v holds the first four bytes of a position (the buffer's slack makes
+    // eight readable at every position up to the end).
+    uint32_t Hash3(uint32_t v) const { return ((v & 0xFFFFFFu) * 0x9E3779B1u) >> hash3_shift_; }
+    uint32_t Hash4(uint32_t v) const { return (v * 0x9E3779B1u) >> hash4_shift_; }
+    uint32_t ChainHash(const uint8_t* p) const {
+        if (!wide_) return (Load32(p) * 0x9E3779B1u) >> hash_shift_;
+        return static_cast<uint32_t>(((Load64(p) << 16) * 0x9E3779B97F4A7C15ull) >> (32 + hash_shift_));
+    }
     static uint64_t Load64(const uint8_t* p) {
         uint64_t v;
         std::memcpy(&v, p, 8);
@@ -282,6 +324,7 @@ private:
     Source& in_;
     const int dict_bits_;
     const bool tree_;
+    const bool wide_;  // chains of six bytes, with head4_
     const uint32_t max_distance_;
     const uint32_t capacity_;
     // The tables are sized after the first read, so that a small input pays
@@ -289,14 +332,17 @@ private:
     // chain is walked, so prev_ needs no clearing.
     int hash_shift_ = 32;
     int hash3_shift_ = 32;
+    int hash4_shift_ = 32;
     uint32_t prev_mask_ = 0;
     std::unique_ptr<uint8_t[]> buf_;     // capacity_ bytes and zeroed slack for hashing past the end
     std::unique_ptr<uint32_t[]> head_;   // newest position per four-byte hash; 0 is "none"
     std::unique_ptr<uint32_t[]> head3_;  // newest position per three-byte hash
+    std::unique_ptr<uint32_t[]> head4_;  // wide chains: newest position per four-byte hash
     std::unique_ptr<uint32_t[]> prev_;   // per position mod its size: older position with the same
                                          // hash, or in tree form the smaller and larger subtrees
     size_t head_size_ = 0;
     size_t head3_size_ = 0;
+    size_t head4_size_ = 0;
     size_t prev_size_ = 0;
     uint32_t end_ = 0;
     bool eof_ = false;

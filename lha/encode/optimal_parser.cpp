@@ -54,8 +54,8 @@ private:
     int Search(uint32_t at, Candidate* out) {
         if (tuning_.tree)
             return finder_.TreeStep(at, tuning_.max_chain, tuning_.nice_length, out, kMaxPerPosition);
-        const uint32_t near3 = finder_.Insert(at);
-        return finder_.FindAll(at, near3, tuning_.max_chain, tuning_.nice_length, out, kMaxPerPosition);
+        const MatchFinder::Recent recent = finder_.Insert(at);
+        return finder_.FindAll(at, recent, tuning_.max_chain, tuning_.nice_length, out, kMaxPerPosition);
     }
     // A position that is only entered, not searched.
     void Skip(uint32_t at) {

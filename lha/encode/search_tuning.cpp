@@ -8,22 +8,24 @@ namespace lha::enc {
 namespace {
 
 constexpr SearchTuning kLevels[] = {
-    // chain good nice lazy far-3 optimal tree
-    {4, 4, 16, 4, 256, false, false},       // 1
-    {8, 4, 32, 8, 512, false, false},       // 2
-    {16, 8, 64, 16, 1024, false, false},    // 3
-    {24, 8, 96, 24, 1024, false, false},    // 4
-    {32, 16, 128, 32, 2048, false, false},  // 5
-    {64, 32, 256, 64, 2048, false, false},  // 6
-    {16, 32, 128, 0, 0, true, true},        // 7
-    {32, 64, 256, 0, 0, true, true},        // 8
-    {64, 128, 256, 0, 0, true, true},       // 9
+    // chain good nice lazy far-3 optimal tree chain-bytes
+    {4, 4, 16, 4, 256, false, false, 4},       // 1
+    {8, 4, 32, 8, 512, false, false, 4},       // 2
+    {16, 8, 64, 16, 1024, false, false, 4},    // 3
+    {24, 8, 96, 24, 1024, false, false, 4},    // 4
+    {32, 16, 128, 32, 2048, false, false, 4},  // 5
+    {64, 32, 256, 64, 2048, false, false, 4},  // 6
+    {16, 32, 128, 0, 0, true, true, 4},        // 7
+    {32, 64, 256, 0, 0, true, true, 4},        // 8
+    {64, 128, 256, 0, 0, true, true, 4},       // 9
 };
 
 // Far matches cost the most bits in the longest history, and a lazy parse
 // takes them too eagerly: there the default level weighs prices, on short
-// chains (which are cheaper than trees at this little depth).
-constexpr SearchTuning kLongHistoryDefault = {8, 32, 128, 0, 0, true, false};
+// chains (which are cheaper than trees at this little depth). The chains link
+// positions that share six bytes, so that few steps reach the long matches;
+// the newest three- and four-byte matches come from tables of their own.
+constexpr SearchTuning kLongHistoryDefault = {4, 32, 128, 0, 0, true, false, 6};
 
 }  // namespace
 

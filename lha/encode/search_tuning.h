@@ -12,6 +12,8 @@ struct SearchTuning {
     int far_three;    // three-byte matches further away than this are not worth their bits
     bool optimal;     // weigh every candidate by price instead of parsing lazily
     bool tree;        // optimal: find candidates in binary trees, max_chain deep
+    int chain_bytes;  // chain form: bytes that link positions into one chain (4, or 6 with
+                      // the newest four-byte match looked at apart)
 };
 
 // level in [kMinEncodeLevel, kMaxEncodeLevel]; out-of-range levels are clamped.

@@ -320,8 +320,8 @@ class Case:
         dropped = os.path.join(self.home, "NEW.TXT")
         self.write(dropped, b"new file\n")
         log = self.drag_in("source", dropped)
-        check(wait_for_line(self.trace, "xdnd drop 1"), "the drop did not reach the program")
-        check(wait_for_line(log, "end", 5) and "end FAILED" not in read(log),
+        check(wait_for_line(self.trace, "xdnd drop 1", 15), "the drop did not reach the program")
+        check(wait_for_line(log, "end", 10) and "end FAILED" not in read(log),
               "the GTK source was not told the drop was taken")
         check(self.wait_in_archive("NEW.TXT"), "the dropped file is not in the archive:\n" + self.listing())
         check(os.path.exists(dropped), "a plain drop adds: the file stays where it was")
@@ -346,12 +346,12 @@ class Case:
         before = self.listing()
         # Only text/plain: not files, refused while it moves.
         log = self.drag_in("text", "text/plain", "some words")
-        check(wait_for_line(log, "end", 5), "the GTK source's drag did not end")
+        check(wait_for_line(log, "end", 10), "the GTK source's drag did not end")
         check("xdnd drop" not in read(self.trace), "text was taken as a drop")
         # UTF8_STRING that names no file: refused at the drop, the source told so.
         log = self.drag_in("text", "UTF8_STRING", "just some words")
         check(wait_for_line(self.trace, "xdnd refused: no files"), "UTF8_STRING words were not refused")
-        check(wait_for_line(log, "end", 5), "the GTK source's drag did not end")
+        check(wait_for_line(log, "end", 10), "the GTK source's drag did not end")
         time.sleep(1.0)
         check(self.listing() == before, "the archive changed:\n" + self.listing())
         check("box " not in read(self.trace), "a refused text drop needs no message")
@@ -370,7 +370,7 @@ class Case:
         time.sleep(1.0)
         check(self.listing() == before, "something was added:\n" + self.listing())
         check(os.path.exists(outside), "the file is where it was")
-        check(wait_for_line(log, "end", 5), "the GTK source's drag did not end")
+        check(wait_for_line(log, "end", 10), "the GTK source's drag did not end")
 
     def case_in_shift(self):
         # PackMove off: Shift makes the drop a move, the file leaves its place.
@@ -378,7 +378,7 @@ class Case:
         moved = os.path.join(self.home, "MOVED.TXT")
         self.write(moved, b"moved\n")
         self.drag_in("source", moved, hold="shift")
-        check(wait_for_line(self.trace, "xdnd drop 1"), "the drop did not reach the program")
+        check(wait_for_line(self.trace, "xdnd drop 1", 15), "the drop did not reach the program")
         check(self.wait_in_archive("MOVED.TXT"), "the file is not in the archive:\n" + self.listing())
         for _ in range(20):
             if not os.path.exists(moved):

@@ -498,4 +498,30 @@ TEST_F(X11Test, KeysHeldWhenTheKeyboardGoesToAnotherProgramAreLetGo) {
     XSync(probe, False);
 }
 
+TEST_F(X11Test, TheKeyboardGoesBackToTheOwnerWhenAnOwnedWindowCloses) {
+    HWND owner = MakeTop("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
+    ::Window owner_x = FindX("owner");
+    ASSERT_NE(owner_x, 0u);
+    auto focus = [&] {
+        XSync(probe, False);
+        ::Window f = None;
+        int revert;
+        XGetInputFocus(probe, &f, &revert);
+        return f;
+    };
+    for (bool destroy : {false, true}) {
+        HWND box = MakeTop("box", WS_POPUP | WS_CAPTION | WS_VISIBLE, owner, 150, 150, 100, 80);
+        ::Window box_x = FindX("box");
+        ASSERT_NE(box_x, 0u);
+        XSetInputFocus(probe, box_x, RevertToParent, CurrentTime);
+        ASSERT_EQ(focus(), box_x);
+        if (destroy)
+            DestroyWindow(box);
+        else
+            ShowWindow(box, SW_HIDE);
+        EXPECT_EQ(focus(), owner_x) << (destroy ? "destroyed" : "hidden");
+        if (!destroy) DestroyWindow(box);
+    }
+}
+
 }  // namespace

@@ -219,11 +219,27 @@ void CreateWin(HWND hwnd, Surface* s, const RECT&, const char*) {
     windows[hwnd] = xw;  // the X window comes when it is first shown
 }
 
+// A window that has the keyboard goes away: the keyboard goes to its owner,
+// as Windows activates the owner, instead of falling back to the root window
+// (where, without a window manager, it would reach none of the program's
+// windows).
+void GiveFocusToOwner(HWND hwnd, ::Window xw) {
+    ::Window focus = None;
+    int revert;
+    XGetInputFocus(dpy, &focus, &revert);
+    Window* w = GetWnd(hwnd);
+    if (focus != xw || !w || !w->owner) return;
+    auto o = windows.find(w->owner);
+    if (o != windows.end() && o->second.xw && o->second.mapped && !o->second.iconic)
+        XSetInputFocus(dpy, o->second.xw, RevertToParent, CurrentTime);
+}
+
 void DestroyWin(HWND hwnd) {
     auto it = windows.find(hwnd);
     if (it == windows.end()) return;
     if (grabbing == hwnd) grabbing = 0;  // the server ends a grab with its window
     if (it->second.xw) {
+        GiveFocusToOwner(hwnd, it->second.xw);
         by_xid.erase(it->second.xw);
         XDestroyWindow(dpy, it->second.xw);
         XFlush(dpy);
@@ -242,6 +258,7 @@ void ShowWin(HWND hwnd, bool visible) {
         xw.mapped = true;
         PresentAll(hwnd);
     } else {
+        GiveFocusToOwner(hwnd, xw.xw);
         XUnmapWindow(dpy, xw.xw);
         xw.mapped = false;
     }

@@ -137,12 +137,13 @@ bool KeyHeld(unsigned mask) {
     return (state & mask) != 0;
 }
 
-void Deliver(const std::vector<std::string>& dos_paths) {
+// False when the drop could not be handed on (no memory for its block).
+bool Deliver(const std::vector<std::string>& dos_paths) {
     HWND taker = TakerAt(offer.top, offer.point);
     POINT at = offer.point;
     ScreenToClient(taker, &at);
     HDROP block = MakeDropBlock(dos_paths, at, false);
-    if (!block) return;
+    if (!block) return false;
     const bool shift = KeyHeld(ShiftMask), ctrl = KeyHeld(ControlMask);
     constexpr LPARAM up_bits = LPARAM(0xC0000001u);
     if (shift) InjectKey(WM_KEYDOWN, VK_SHIFT, 1);
@@ -150,6 +151,7 @@ void Deliver(const std::vector<std::string>& dos_paths) {
     InjectDirect(taker, WM_DROPFILES, WPARAM(block), 0);
     if (ctrl) InjectKey(WM_KEYUP, VK_CONTROL, up_bits);
     if (shift) InjectKey(WM_KEYUP, VK_SHIFT, up_bits);
+    return true;
 }
 
 void ReportOutsideDrives(HWND top, const std::string& host) {
@@ -182,8 +184,7 @@ void OnSelection(const XSelectionEvent& e, ::Window our) {
         else if (outside.empty())
             outside = h;
     }
-    bool ok = !dos_paths.empty() && outside.empty();
-    if (ok) Deliver(dos_paths);
+    bool ok = !dos_paths.empty() && outside.empty() && Deliver(dos_paths);
     TraceEvent(ok ? "xdnd drop " + std::to_string(dos_paths.size()) : std::string("xdnd refused: no files"));
     Finish(our, ok);
     if (!outside.empty()) ReportOutsideDrives(top, outside);
