@@ -417,8 +417,8 @@ TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
     // the US layout the server starts with names them).
     const KeyCode seven = XKeysymToKeycode(probe, XK_7), three = XKeysymToKeycode(probe, XK_3),
                   q = XKeysymToKeycode(probe, XK_q), y = XKeysymToKeycode(probe, XK_y),
-                  slash = XKeysymToKeycode(probe, XK_slash);
-    ASSERT_TRUE(seven && three && q && y && slash);
+                  slash = XKeysymToKeycode(probe, XK_slash), grave = XKeysymToKeycode(probe, XK_grave);
+    ASSERT_TRUE(seven && three && q && y && slash && grave);
     if (!SetLayout(display, "de")) GTEST_SKIP() << "setxkbmap is not installed or has no German layout";
     HWND w = MakeTop("keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
     UpdateWindow(w);
@@ -452,6 +452,15 @@ TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
     EXPECT_EQ(press(q, Mod5Mask, &vk), "@") << "AltGr+Q";
     EXPECT_EQ(press(three, ShiftMask, &vk), "\x81\x98") << "the section sign, in code page 932";
     EXPECT_EQ(press(slash, ShiftMask, &vk), "_");
+    // The dead key left of 1 types its accent at once: nothing composes
+    // without an input method.
+    XEvent dead{};
+    dead.type = KeyPress;
+    dead.xkey.keycode = grave;
+    Send(xw, dead, KeyPressMask);
+    MSG typed;
+    ASSERT_TRUE(WaitFor(WM_CHAR, &typed));
+    EXPECT_EQ(typed.wParam, WPARAM('^'));
     EXPECT_EQ(vk, WPARAM(0xBD)) << "the minus key there";
     // Ctrl held (its own press first) keeps the control character.
     const KeyCode control = XKeysymToKeycode(probe, XK_Control_L);

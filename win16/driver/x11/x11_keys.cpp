@@ -47,6 +47,15 @@ unsigned long UnicodeOfKeySym(unsigned long sym) {
     if ((sym & 0xFF000000) == 0x01000000) return sym & 0x00FFFFFF;                 // a Unicode key symbol
     if (sym >= 0x4A1 && sym <= 0x4DF) return 0xFF61 + (sym - 0x4A1);  // kana: half-width katakana
     if (sym == XK_EuroSign) return 0x20AC;
+    // Without an input method nothing composes; a dead key types its own
+    // accent at once (what it composes with is mostly not in code page 932).
+    static const struct {
+        unsigned long sym, ch;
+    } dead[] = {{XK_dead_grave, '`'},   {XK_dead_acute, 0xB4},     {XK_dead_circumflex, '^'},
+                {XK_dead_tilde, '~'},   {XK_dead_diaeresis, 0xA8}, {XK_dead_abovering, 0xB0},
+                {XK_dead_cedilla, 0xB8}};
+    for (const auto& d : dead)
+        if (d.sym == sym) return d.ch;
     return 0;
 }
 
