@@ -7,7 +7,8 @@
 #      (µs per file), with all threads and with one; with ZORVI_BASELINE_LHA
 #      (another zorvi-lha, e.g. an older build) also against it;
 #   2. -lh7- compression of the mixed corpus: time and size, one thread and
-#      all threads, against gzip -6 of the same tar;
+#      all threads, against gzip -6 of the same tar; with ZORVI_BASELINE_LHA
+#      also one thread against it (the two in turn) and its size;
 #   3. 20 MiB of random data with -lh5- against -lh0-;
 #   4. memory of adding 20,000 small files against adding 2,000 of them
 #      (bytes per entry);
@@ -75,6 +76,27 @@ best_of_3 -o "$WORK/mixed.tar.gz" -- gzip -6 -c "$WORK/mixed.tar"
 gz=$BEST
 echo "2. -lh7- mixed: one thread $lh7_one s, all threads $lh7_all s, $lh7_size bytes (goal <= 20501032 $(check "$lh7_size <= 20501032")); gzip -6 $gz s"
 echo "   one thread vs gzip -6: $(ratio "$lh7_one" "$gz")x; all threads vs gzip -6: $(ratio "$lh7_all" "$gz")x"
+if [ -n "${ZORVI_BASELINE_LHA:-}" ]; then
+    # One thread each, ours and the baseline in turn, so that both meet the same load.
+    ours7="" base7=""
+    for _ in 1 2 3; do
+        for who in ours base; do
+            bin=$LHA
+            [ "$who" = base ] && bin=$ZORVI_BASELINE_LHA
+            rm -f "$WORK/m7.lzh"
+            read -r secs _ status < <("$RUNNER" -- env ZORVI_LHA_THREADS=1 "$bin" a -lh7 "$WORK/m7.lzh" "$CORPUS/" mixed)
+            if [ "$status" != 0 ]; then echo "warning: $bin exited $status" >&2; fi
+            if [ "$who" = ours ]; then
+                if [ -z "$ours7" ] || awk "BEGIN{exit !($secs < $ours7)}"; then ours7=$secs; fi
+            else
+                if [ -z "$base7" ] || awk "BEGIN{exit !($secs < $base7)}"; then base7=$secs; fi
+                base7_size=$(stat -c %s "$WORK/m7.lzh")
+            fi
+        done
+    done
+    # edfde91 took 0.73 times as long as LHa for UNIX: 0.685 of it is half of LHa for UNIX's time.
+    echo "   baseline $ZORVI_BASELINE_LHA one thread $base7 s, $base7_size bytes; ours $ours7 s: ours/baseline $(ratio "$ours7" "$base7")x (goal <= 0.685 against edfde91) $(check "$ours7 <= 0.685 * $base7")"
+fi
 
 # ---- 3. incompressible data ------------------------------------------------------
 mkdir -p "$WORK/rnd"

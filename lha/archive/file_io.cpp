@@ -1,6 +1,7 @@
 // The real FileIo: thin wrappers over the POSIX calls, retrying on EINTR.
 #include "file_io.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -49,6 +50,15 @@ int FileIo::CreateUnnamed(int dir_fd, mode_t mode) {
 }
 
 bool FileIo::LinkUnnamed(int fd, int dir_fd, const std::string& name) {
+    // Named through the descriptor itself where the kernel allows it to an
+    // unprivileged process (Linux 6.10 on; before, ENOENT), which spares a
+    // walk through /proc; else through /proc.
+    static std::atomic<bool> by_descriptor{true};
+    if (by_descriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT) return false;
+        by_descriptor.store(false, std::memory_order_relaxed);
+    }
     char path[40];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
     return ::linkat(AT_FDCWD, path, dir_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;

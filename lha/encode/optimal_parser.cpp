@@ -115,7 +115,7 @@ void OptimalParser::Solve(const uint8_t* data, int n) {
     for (int k = 0; k < n; ++k) {
         const uint32_t here = static_cast<uint32_t>(way[k] >> 32);
         const uint64_t lit = Way(here + prices_.Literal(data[k]), k, 0);
-        if (lit < way[k + 1]) way[k + 1] = lit;
+        way[k + 1] = lit < way[k + 1] ? lit : way[k + 1];  // a select, not a branch
         const Candidate* c = candidates + first[k];
         const int room = n - k;
         if (coasting[k]) {
@@ -123,7 +123,7 @@ void OptimalParser::Solve(const uint8_t* data, int n) {
             const int l = c[0].length <= room ? c[0].length : room;
             const uint64_t t =
                 Way(here + prices_.Distance(c[0].distance) + length_price[l], k, c[0].distance);
-            if (t < way[k + l]) way[k + l] = t;
+            way[k + l] = t < way[k + l] ? t : way[k + l];
             continue;
         }
         int shorter = kMinMatch - 1;

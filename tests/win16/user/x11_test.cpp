@@ -133,6 +133,15 @@ protected:
         Send(xw, ev, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
     }
 
+    // A key pressed (or released) on an X window with the modifiers of `state`.
+    void Key(::Window xw, int type, KeyCode code, unsigned state) {
+        XEvent ev{};
+        ev.type = type;
+        ev.xkey.keycode = code;
+        ev.xkey.state = state;
+        Send(xw, ev, type == KeyPress ? KeyPressMask : KeyReleaseMask);
+    }
+
     // Takes messages until one of `message` arrives (X events are read meanwhile).
     bool WaitFor(UINT message, MSG* out) {
         for (int tries = 0; tries < 400; ++tries) {
@@ -417,8 +426,9 @@ TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
     // the US layout the server starts with names them).
     const KeyCode seven = XKeysymToKeycode(probe, XK_7), three = XKeysymToKeycode(probe, XK_3),
                   q = XKeysymToKeycode(probe, XK_q), y = XKeysymToKeycode(probe, XK_y),
-                  slash = XKeysymToKeycode(probe, XK_slash), grave = XKeysymToKeycode(probe, XK_grave);
-    ASSERT_TRUE(seven && three && q && y && slash && grave);
+                  slash = XKeysymToKeycode(probe, XK_slash), grave = XKeysymToKeycode(probe, XK_grave),
+                  alt_gr = XKeysymToKeycode(probe, XK_Alt_R);  // AltGr in the German layout
+    ASSERT_TRUE(seven && three && q && y && slash && grave && alt_gr);
     if (!SetLayout(display, "de")) GTEST_SKIP() << "setxkbmap is not installed or has no German layout";
     HWND w = MakeTop("keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200);
     UpdateWindow(w);
@@ -426,13 +436,8 @@ TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
     ASSERT_NE(xw, 0u);
     // The virtual key of a press and the characters TranslateMessage makes of it.
     auto press = [&](KeyCode key, unsigned state, WPARAM* vk, bool release = true) {
-        XEvent ev{};
-        ev.type = KeyPress;
-        ev.xkey.keycode = key;
-        ev.xkey.state = state;
-        Send(xw, ev, KeyPressMask);
-        ev.type = KeyRelease;
-        if (release) Send(xw, ev, KeyReleaseMask);
+        Key(xw, KeyPress, key, state);
+        if (release) Key(xw, KeyRelease, key, state);
         MSG m;
         std::string chars;
         if (!WaitFor(WM_KEYDOWN, &m)) return std::string("(no key)");
@@ -450,28 +455,38 @@ TEST_F(X11Test, KeysTypeTheCharactersOfTheKeyboardLayout) {
     EXPECT_EQ(press(y, 0, &vk), "z") << "Y and Z change places";
     EXPECT_EQ(vk, WPARAM('Z'));
     EXPECT_EQ(press(q, Mod5Mask, &vk), "@") << "AltGr+Q";
+    // AltGr itself is Ctrl+Alt to the program, so AltGr+Q is no plain Q.
+    {
+        Key(xw, KeyPress, alt_gr, 0);
+        MSG m;
+        ASSERT_TRUE(WaitFor(WM_KEYDOWN, &m));
+        EXPECT_EQ(m.wParam, WPARAM(VK_MENU));
+        ASSERT_TRUE(WaitFor(WM_KEYDOWN, &m));
+        EXPECT_EQ(m.wParam, WPARAM(VK_CONTROL));
+        EXPECT_EQ(press(q, Mod5Mask, &vk), "@");
+        EXPECT_TRUE(GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) < 0) << "at AltGr+Q";
+        Key(xw, KeyRelease, alt_gr, Mod5Mask);
+        ASSERT_TRUE(WaitFor(WM_KEYUP, &m));
+        EXPECT_EQ(m.wParam, WPARAM(VK_CONTROL));
+        ASSERT_TRUE(WaitFor(WM_KEYUP, &m));
+        EXPECT_EQ(m.wParam, WPARAM(VK_MENU));
+        EXPECT_FALSE(GetKeyState(VK_MENU) < 0);
+    }
     EXPECT_EQ(press(three, ShiftMask, &vk), "\x81\x98") << "the section sign, in code page 932";
     EXPECT_EQ(press(slash, ShiftMask, &vk), "_");
+    EXPECT_EQ(vk, WPARAM(0xBD)) << "the minus key there";
     // The dead key left of 1 types its accent at once: nothing composes
     // without an input method.
-    XEvent dead{};
-    dead.type = KeyPress;
-    dead.xkey.keycode = grave;
-    Send(xw, dead, KeyPressMask);
+    Key(xw, KeyPress, grave, 0);
     MSG typed;
     ASSERT_TRUE(WaitFor(WM_CHAR, &typed));
     EXPECT_EQ(typed.wParam, WPARAM('^'));
-    EXPECT_EQ(vk, WPARAM(0xBD)) << "the minus key there";
     // Ctrl held (its own press first) keeps the control character.
     const KeyCode control = XKeysymToKeycode(probe, XK_Control_L);
     WPARAM ignored;
     press(control, 0, &ignored, false);
     EXPECT_EQ(press(q, ControlMask, &vk), "\x11") << "Ctrl+Q";
-    XEvent up{};
-    up.type = KeyRelease;
-    up.xkey.keycode = control;
-    up.xkey.state = ControlMask;
-    Send(xw, up, KeyReleaseMask);
+    Key(xw, KeyRelease, control, ControlMask);
     MSG m;
     ASSERT_TRUE(WaitFor(WM_KEYUP, &m));
     // The layout changed while the program runs is followed.
@@ -489,10 +504,7 @@ TEST_F(X11Test, KeysHeldWhenTheKeyboardGoesToAnotherProgramAreLetGo) {
     XMapWindow(probe, other);
     XSetInputFocus(probe, xw, RevertToPointerRoot, CurrentTime);
     XSync(probe, False);
-    XEvent ev{};
-    ev.type = KeyPress;
-    ev.xkey.keycode = XKeysymToKeycode(probe, XK_Shift_L);
-    Send(xw, ev, KeyPressMask);
+    Key(xw, KeyPress, XKeysymToKeycode(probe, XK_Shift_L), 0);
     MSG m;
     ASSERT_TRUE(WaitFor(WM_KEYDOWN, &m));
     ASSERT_TRUE(GetAsyncKeyState(VK_SHIFT) & 0x8000);

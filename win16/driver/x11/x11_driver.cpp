@@ -19,6 +19,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -374,10 +375,22 @@ bool KeyChars(unsigned scan, std::string& cp932) {
 
 bool OnKey(XKeyEvent& e, bool press) {
     // The virtual key is the key's unshifted symbol in the layout.
-    int vk = VirtualKeyOfKeySym(XLookupKeysym(&e, 0));
+    const KeySym base = XLookupKeysym(&e, 0);
+    int vk = VirtualKeyOfKeySym(base);
     const bool alt = e.state & Mod1Mask;
     const bool ctrl = e.state & ControlMask;
     const unsigned scan = e.keycode & 0xFF;
+    if (base == XK_ISO_Level3_Shift || base == XK_Mode_switch) {
+        // AltGr is Ctrl+Alt to the program, as on Windows: the keys it
+        // changes match no plain accelerator, and still type their
+        // characters. Alt goes down first, so it does not count as Alt
+        // pressed alone (which would open the menu bar).
+        const LPARAM lp = 1 | LPARAM(scan) << 16 | (press ? 0 : LPARAM(0xC0000000u));
+        const UINT message = press ? WM_KEYDOWN : WM_KEYUP;
+        InjectKey(message, press ? VK_MENU : VK_CONTROL, lp);
+        InjectKey(message, press ? VK_CONTROL : VK_MENU, lp);
+        return true;
+    }
     if (vk) {
         if (press) {
             // Ctrl combinations and the keys that type control characters
