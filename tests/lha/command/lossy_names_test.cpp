@@ -4,18 +4,11 @@
 // page 932 can hold keep their code page 932 bytes.
 #include "test_support.h"
 
-#include <dosfile.h>
 #include <gtest/gtest.h>
 
 using namespace lha_test;
 
 namespace {
-
-std::string Cp932(const std::string& utf8) {
-    std::string out;
-    Utf8ToCp932(utf8, out);
-    return out;
-}
 
 // Relative UTF-8 name -> bytes, each file distinct.
 const std::vector<std::pair<std::string, std::string>> kFiles = {

@@ -6,6 +6,7 @@
 #include "header/header.h"
 
 #include <cerrno>
+#include <dosfile.h>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -212,6 +213,12 @@ std::string FindProgram(const std::string& name) {
         start = end + 1;
     }
     return "";
+}
+
+std::string Cp932(const std::string& utf8) {
+    std::string out;
+    Utf8ToCp932(utf8, out);
+    return out;
 }
 
 std::string CorpusDir() {

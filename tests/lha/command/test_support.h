@@ -83,6 +83,9 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, const std::vector
 // The program's full path when it is on PATH, else "".
 std::string FindProgram(const std::string& name);
 
+// A UTF-8 name in code page 932 ('?' for what it lacks).
+std::string Cp932(const std::string& utf8);
+
 std::string CorpusDir();  // .../corpus/lhasa/archives
 
 // An archive of stored (-lh0-) entries with the given raw names and OS ids,

@@ -4,18 +4,11 @@
 // their bytes would also be UTF-8.
 #include "test_support.h"
 
-#include <dosfile.h>
 #include <gtest/gtest.h>
 
 using namespace lha_test;
 
 namespace {
-
-std::string Cp932(const std::string& utf8) {
-    std::string out;
-    Utf8ToCp932(utf8, out);
-    return out;
-}
 
 TEST(Utf8Names, RecognisedListedSelectedAndExtractedUnderTheirNames) {
     TempDir d;
