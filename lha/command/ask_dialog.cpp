@@ -37,11 +37,8 @@ const win16::DialogTemplate kDialog = {kTemplateName,
 
 const win16::ResourceTable kResources = {nullptr, 0, nullptr, 0, &kDialog, 1, nullptr, 0};
 
-// Registered when the library is loaded.
-const bool registered = [] {
-    win16::RegisterResources(&kResources);
-    return true;
-}();
+// In the lookup while the library is loaded.
+const win16::ResourceRegistration registration(&kResources);
 
 // What the dialog procedure works on during one question.
 struct Question {
@@ -79,7 +76,6 @@ BOOL CALLBACK AskProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 bool AskInDialog(const std::string& title, const std::string& prompt, const std::string& text,
                  std::string* answer) {
-    (void)registered;
     Question q{&title, &prompt, &text, {}};
     Question* outer = current;
     current = &q;

@@ -36,10 +36,8 @@ const win16::DialogTemplate kDialog = {kTemplateName,
 
 const win16::ResourceTable kResources = {nullptr, 0, nullptr, 0, &kDialog, 1, nullptr, 0};
 
-const bool registered = [] {
-    win16::RegisterResources(&kResources);
-    return true;
-}();
+// In the lookup while the library is loaded.
+const win16::ResourceRegistration registration(&kResources);
 
 bool cancel_requested = false;
 
@@ -71,7 +69,7 @@ bool ProgressWindow::CancelRequested() const {
 }
 
 void ProgressWindow::Open(const std::string& title) {
-    if (wnd_ || !registered) return;
+    if (wnd_) return;
     cancel_requested = false;
     wnd_ = CreateDialog(0, kTemplateName, GetActiveWindow(), reinterpret_cast<FARPROC>(ProgressProc));
     if (!wnd_) return;

@@ -1,8 +1,11 @@
 // The registered resource tables and lookup by name. Tables register from
 // static initialisers, so the list lives in a function-local static that
-// exists before the first registration whatever the order of initialisation.
+// exists before the first registration whatever the order of initialisation;
+// it is never destroyed, so a library unloaded at exit may still take its
+// table out.
 #include "rc/resources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,8 +14,8 @@ namespace win16 {
 namespace {
 
 std::vector<const ResourceTable*>& Tables() {
-    static std::vector<const ResourceTable*> tables;
-    return tables;
+    static auto* tables = new std::vector<const ResourceTable*>;
+    return *tables;
 }
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
@@ -55,31 +58,56 @@ void RegisterResources(const ResourceTable* table) {
     if (table) Tables().push_back(table);
 }
 
+void UnregisterResources(const ResourceTable* table) {
+    std::vector<const ResourceTable*>& tables = Tables();
+    tables.erase(std::remove(tables.begin(), tables.end(), table), tables.end());
+}
+
 const MenuTemplate* FindMenuTemplate(const char* name) {
     return FindIn<MenuTemplate>(
-        name, [](const ResourceTable& t, int* n) { *n = t.menu_count; return t.menus; },
+        name,
+        [](const ResourceTable& t, int* n) {
+            *n = t.menu_count;
+            return t.menus;
+        },
         [](const MenuTemplate&) { return true; });
 }
 
 const AccelTableTemplate* FindAccelTemplate(const char* name) {
     return FindIn<AccelTableTemplate>(
-        name, [](const ResourceTable& t, int* n) { *n = t.accel_count; return t.accels; },
+        name,
+        [](const ResourceTable& t, int* n) {
+            *n = t.accel_count;
+            return t.accels;
+        },
         [](const AccelTableTemplate&) { return true; });
 }
 
 const DialogTemplate* FindDialogTemplate(const char* name) {
     return FindIn<DialogTemplate>(
-        name, [](const ResourceTable& t, int* n) { *n = t.dialog_count; return t.dialogs; },
+        name,
+        [](const ResourceTable& t, int* n) {
+            *n = t.dialog_count;
+            return t.dialogs;
+        },
         [](const DialogTemplate&) { return true; });
 }
 
 const IconTemplate* FindIconTemplate(const char* name, bool cursor) {
     if (cursor)
         return FindIn<IconTemplate>(
-            name, [](const ResourceTable& t, int* n) { *n = t.icon_count; return t.icons; },
+            name,
+            [](const ResourceTable& t, int* n) {
+                *n = t.icon_count;
+                return t.icons;
+            },
             [](const IconTemplate& i) { return i.is_cursor; });
     return FindIn<IconTemplate>(
-        name, [](const ResourceTable& t, int* n) { *n = t.icon_count; return t.icons; },
+        name,
+        [](const ResourceTable& t, int* n) {
+            *n = t.icon_count;
+            return t.icons;
+        },
         [](const IconTemplate& i) { return !i.is_cursor; });
 }
 

@@ -13,9 +13,9 @@
 namespace win16 {
 
 struct MenuItemTemplate {
-    const char* text;  // code page 932, "&" marks the mnemonic; nullptr for a separator
-    UINT id;           // command id (0 for popups and separators)
-    UINT flags;        // MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR ...
+    const char* text;               // code page 932, "&" marks the mnemonic; nullptr for a separator
+    UINT id;                        // command id (0 for popups and separators)
+    UINT flags;                     // MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR ...
     const MenuItemTemplate* popup;  // items of the popup when MF_POPUP
     int popup_count;
 };
@@ -39,10 +39,10 @@ struct AccelTableTemplate {
 };
 
 struct DialogItemTemplate {
-    const char* cls;  // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR" or a registered class
+    const char* cls;   // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR" or a registered class
     const char* text;  // code page 932
     int id;
-    DWORD style;       // WS_CHILD | WS_VISIBLE are added by the compiler as the .rc statement implies
+    DWORD style;  // WS_CHILD | WS_VISIBLE are added by the compiler as the .rc statement implies
     DWORD exstyle;
     int x, y, cx, cy;  // dialog units
 };
@@ -51,10 +51,10 @@ struct DialogTemplate {
     const char* name;
     DWORD style;
     DWORD exstyle;
-    int x, y, cx, cy;  // dialog units
-    const char* caption;  // code page 932, "" when none
-    const char* menu;     // nullptr when none
-    const char* cls;      // nullptr for the standard dialog class
+    int x, y, cx, cy;       // dialog units
+    const char* caption;    // code page 932, "" when none
+    const char* menu;       // nullptr when none
+    const char* cls;        // nullptr for the standard dialog class
     const char* font_face;  // nullptr when the .rc names no FONT
     int font_points;
     const DialogItemTemplate* items;
@@ -81,6 +81,22 @@ struct ResourceTable {
 
 // Called by the generated source's static initialiser.
 void RegisterResources(const ResourceTable* table);
+// Takes a table out of the lookup again (before the library that holds it
+// is unloaded).
+void UnregisterResources(const ResourceTable* table);
+
+// Registers a table for as long as it exists: a library loaded at run time
+// holds one, so its templates leave the lookup when it is unloaded.
+class ResourceRegistration {
+public:
+    explicit ResourceRegistration(const ResourceTable* table) : table_(table) { RegisterResources(table); }
+    ~ResourceRegistration() { UnregisterResources(table_); }
+    ResourceRegistration(const ResourceRegistration&) = delete;
+    ResourceRegistration& operator=(const ResourceRegistration&) = delete;
+
+private:
+    const ResourceTable* table_;
+};
 
 const MenuTemplate* FindMenuTemplate(const char* name);
 const AccelTableTemplate* FindAccelTemplate(const char* name);

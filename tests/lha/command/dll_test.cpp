@@ -5,6 +5,8 @@
 
 #include "corpus.h"
 
+#include "../../../win16/rc/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <dosfile.h>
@@ -144,6 +146,28 @@ TEST_P(Dll, AddsADirectoryNamedByItsAliasUnderItsRealName) {
     Cp932ToUtf8(listing, shown);
     for (const char* name : {"\nmy sub dir/a long name.txt\n", "\nmy sub dir/長い名前のフォルダ/two.txt\n"})
         EXPECT_NE(shown.find(name), std::string::npos) << name << shown;
+}
+
+// A library unloaded and loaded again (the program does this when the engine
+// setting changes) finds the dialogs of the copy now loaded, not of the one
+// that is gone.
+TEST_P(Dll, LoadedAgainItOpensTheDialogsOfTheNewCopy) {
+    TempDir d;
+    WriteFile(d / "f.txt", "text");
+    ASSERT_EQ(RunLine("a " + (d / "A.LZH") + " " + d.path() + "/ f.txt").result, 0);
+    for (int round = 0; round < 2; ++round) {
+        Library lib(GetParam().path);
+        ASSERT_TRUE(lib.ok()) << dlerror();
+        auto run = reinterpret_cast<RunFn>(lib.Sym(GetParam().prefix));
+        char out[1000];
+        EXPECT_EQ(run(("L -x " + Dos(d / "A.LZH") + " -w" + Dos(d.path()) + "\\").c_str(), out, sizeof out),
+                  0)
+            << out;
+        EXPECT_NE(std::string(out).find("f.txt"), std::string::npos) << out;
+        EXPECT_NE(win16::FindDialogTemplate("LHA_PROGRESS"), nullptr);
+    }
+    // Unloaded, its templates are gone from the lookup instead of dangling.
+    EXPECT_EQ(win16::FindDialogTemplate("LHA_PROGRESS"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Dll,
