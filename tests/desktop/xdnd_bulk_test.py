@@ -22,12 +22,11 @@ import random
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import urllib.parse
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from xdnd_test import HERE, Desktop, gtk_python, read, skip, wait_for_line
+from xdnd_test import HERE, desktop_main, read, wait_for_line
 
 # None has a second byte in "A"-"Z", which lhasa would lower-case.
 KANJI = "漢字仮名交文書類項目長名試験資料整理番号"
@@ -92,24 +91,7 @@ def fail(why, *logs):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("big", "long"):
-        print(__doc__)
-        return 2
-    mode, zorvi, zorvi_lha = sys.argv[1:]
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            skip(tool + " is not installed")
-    peer_python = gtk_python()
-    if not peer_python:
-        skip("python3-gi with GTK 3 (gir1.2-gtk-3.0) is not installed")
-    root = tempfile.mkdtemp(prefix="zorvi-xdnd-bulk-")
-    desk = Desktop(root)
-    try:
-        return run(mode, desk, root, zorvi, zorvi_lha, peer_python)
-    finally:
-        desk.close()
-        if not os.environ.get("ZORVI_KEEP_TEST_DIRS"):
-            shutil.rmtree(root, ignore_errors=True)
+    return desktop_main(("big", "long"), "zorvi-xdnd-bulk-", run)
 
 
 def run(mode, desk, root, zorvi, zorvi_lha, peer_python):

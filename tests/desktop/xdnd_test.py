@@ -165,26 +165,37 @@ MODES = ("in", "unpack", "out", "in-refused", "in-outside", "in-shift", "in-ctrl
          "out-targets", "out-refused", "out-failed")
 
 
-def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in MODES:
-        print(__doc__)
+def desktop_main(modes, prefix, body):
+    """The command line MODE ZORVI ZORVI_LHA checked, the tools present, then
+    body(mode, desk, root, zorvi, zorvi_lha, peer_python) run on a fresh X
+    server in a scratch directory that is removed afterwards."""
+    if len(sys.argv) != 4 or sys.argv[1] not in modes:
+        print(sys.modules["__main__"].__doc__)
         return 2
     mode, zorvi, zorvi_lha = sys.argv[1:]
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             skip(tool + " is not installed")
-    global PEER_PYTHON
-    PEER_PYTHON = gtk_python()
-    if not PEER_PYTHON:
+    peer_python = gtk_python()
+    if not peer_python:
         skip("python3-gi with GTK 3 (gir1.2-gtk-3.0) is not installed")
-    root = tempfile.mkdtemp(prefix="zorvi-xdnd-")
+    root = tempfile.mkdtemp(prefix=prefix)
     desk = Desktop(root)
     try:
-        return Case(mode, desk, root, zorvi, zorvi_lha).run()
+        return body(mode, desk, root, zorvi, zorvi_lha, peer_python)
     finally:
         desk.close()
         if not os.environ.get("ZORVI_KEEP_TEST_DIRS"):
             shutil.rmtree(root, ignore_errors=True)
+
+
+def main():
+    def run(mode, desk, root, zorvi, zorvi_lha, peer_python):
+        global PEER_PYTHON
+        PEER_PYTHON = peer_python
+        return Case(mode, desk, root, zorvi, zorvi_lha).run()
+
+    return desktop_main(MODES, "zorvi-xdnd-", run)
 
 
 class Failed(Exception):
