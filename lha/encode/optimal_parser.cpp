@@ -18,6 +18,8 @@ constexpr int kStretchRoom = kStretch + kMaxMatch;  // a stretch may run on to f
 constexpr int kMaxPerPosition = 24;
 constexpr uint32_t kPrefetchAhead = 8;  // positions: about the latency of a fetch from memory
 constexpr int kCandidateRoom = kStretch * 4;
+constexpr int kLaneSlack = 3;  // a group of four lengths may reach past the last
+static_assert(kLaneSlack <= PriceModel::kLengthSlack, "the length prices must have the same room");
 static_assert(kStretchRoom < (1 << 16), "a step's start must fit 16 bits");
 
 using Candidate = MatchFinder::Candidate;
@@ -35,7 +37,8 @@ public:
           count_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
           coasting_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
           candidates_(std::make_unique_for_overwrite<Candidate[]>(kCandidateRoom + kMaxPerPosition)),
-          way_(std::make_unique_for_overwrite<uint64_t[]>(kStretchRoom + 1)),
+          price_(std::make_unique_for_overwrite<int32_t[]>(kStretchRoom + 1 + kLaneSlack)),
+          step_(std::make_unique_for_overwrite<uint32_t[]>(kStretchRoom + 1 + kLaneSlack)),
           path_(std::make_unique_for_overwrite<Step[]>(kStretchRoom + 1)) {}
 
     Status Run(uint32_t start);
@@ -84,61 +87,91 @@ private:
     std::unique_ptr<uint8_t[]> count_;     // number of candidates
     std::unique_ptr<uint8_t[]> coasting_;  // its one candidate continues a long match
     std::unique_ptr<Candidate[]> candidates_;
-    std::unique_ptr<uint64_t[]> way_;  // the cheapest way to reach it (Way)
+    // The cheapest way to reach it: its price and its last step (Solve);
+    // lengths are weighed four at a time, so a few more entries follow.
+    std::unique_ptr<int32_t[]> price_;
+    std::unique_ptr<uint32_t[]> step_;
     std::unique_ptr<Step[]> path_;
 };
 
-// Each position's cheapest way so far is one 64-bit word: the price in the
-// high half, then where its last step began and the step's distance (0 for
-// a literal). A smaller word is a cheaper way, and of equally cheap ways the
-// one whose step began first, which is the way a scan in position order
-// meets first: so one branch-free minimum per length keeps the choice a
-// strict "cheaper than" comparison would make.
+// Each position's cheapest way so far is its price and, beside it, a word
+// with where its last step began and the step's distance (0 for a literal).
+// Positions are scanned in order and a way is replaced only by a strictly
+// cheaper one, so of equally cheap ways the one whose step began first
+// stays. Within one position no two steps reach the same place (each length
+// belongs to one candidate), so the lengths of a match are weighed four at a
+// time, branch-free.
 namespace {
-constexpr uint64_t Way(uint32_t price, int from, uint16_t distance) {
-    return uint64_t{price} << 32 | static_cast<uint64_t>(from) << 16 | distance;
+using Lanes = int32_t __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const void* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void StoreLanes(void* p, Lanes v) {
+    std::memcpy(p, &v, sizeof v);
+}
+constexpr int32_t kUnreached = INT32_MAX;
+constexpr uint32_t StepWord(int from, uint16_t distance) {
+    return static_cast<uint32_t>(from) << 16 | distance;
 }
 }  // namespace
 
 void OptimalParser::Solve(const uint8_t* data, int n) {
     // Local restrict pointers: the stores into the ways cannot alias the
     // prices and candidates, so those stay in registers.
-    uint64_t* __restrict way = way_.get();
+    int32_t* __restrict price = price_.get();
+    uint32_t* __restrict step = step_.get();
     const uint32_t* __restrict first = first_.get();
     const uint8_t* __restrict count = count_.get();
     const uint8_t* __restrict coasting = coasting_.get();
     const Candidate* __restrict candidates = candidates_.get();
-    const uint32_t* __restrict length_price = prices_.LengthPrices();
+    const int32_t* __restrict length_price = prices_.LengthPrices();
 
-    way[0] = 0;
-    for (int k = 1; k <= n; ++k) way[k] = ~uint64_t{0};
+    price[0] = 0;
+    for (int k = 1; k <= n + kLaneSlack; ++k) price[k] = kUnreached;
     for (int k = 0; k < n; ++k) {
-        const uint32_t here = static_cast<uint32_t>(way[k] >> 32);
-        const uint64_t lit = Way(here + prices_.Literal(data[k]), k, 0);
-        way[k + 1] = lit < way[k + 1] ? lit : way[k + 1];  // a select, not a branch
+        const int32_t here = price[k];
+        const int32_t lit = here + prices_.Literal(data[k]);
+        if (lit < price[k + 1]) {
+            price[k + 1] = lit;
+            step[k + 1] = StepWord(k, 0);
+        }
         const Candidate* c = candidates + first[k];
         const int room = n - k;
         if (coasting[k]) {
             // Shorter lengths of this match were weighed where it began.
             const int l = c[0].length <= room ? c[0].length : room;
-            const uint64_t t =
-                Way(here + prices_.Distance(c[0].distance) + length_price[l], k, c[0].distance);
-            way[k + l] = t < way[k + l] ? t : way[k + l];
+            const int32_t t = here + prices_.Distance(c[0].distance) + length_price[l];
+            if (t < price[k + l]) {
+                price[k + l] = t;
+                step[k + l] = StepWord(k, c[0].distance);
+            }
             continue;
         }
         int shorter = kMinMatch - 1;
         const int candidates_here = count[k];
+        int32_t* __restrict target_price = price + k;
+        uint32_t* __restrict target_step = step + k;
         for (int j = 0; j < candidates_here; ++j) {
             const int longest = c[j].length <= room ? c[j].length : room;
+            if (longest <= shorter) continue;
             const uint16_t dist = c[j].distance;
-            const uint32_t base = here + prices_.Distance(dist);
-            const uint64_t from = Way(0, k, dist);
-            uint64_t* __restrict target = way + k;
-            for (int l = shorter + 1; l <= longest; ++l) {
-                const uint64_t t = (uint64_t{base + length_price[l]} << 32) | from;
-                target[l] = t < target[l] ? t : target[l];
+            const Lanes base = Lanes{} + (here + prices_.Distance(dist));
+            const Lanes word = Lanes{} + static_cast<int32_t>(StepWord(k, dist));
+            const Lanes last = Lanes{} + longest;
+            Lanes length = Lanes{0, 1, 2, 3} + (shorter + 1);
+            for (int l = shorter + 1; l <= longest; l += 4) {
+                const Lanes t = LoadLanes(length_price + l) + base;
+                const Lanes old = LoadLanes(target_price + l);
+                const Lanes take = (t < old) & (length <= last);
+                StoreLanes(target_price + l, (t & take) | (old & ~take));
+                const Lanes old_step = LoadLanes(target_step + l);
+                StoreLanes(target_step + l, (word & take) | (old_step & ~take));
+                length += 4;
             }
-            if (longest > shorter) shorter = longest;
+            shorter = longest;
         }
     }
 }
@@ -147,8 +180,8 @@ int OptimalParser::TracePath(int n) {
     int at = n;
     int slot = n;
     while (at > 0) {
-        const uint64_t w = way_[at];
-        const int from = static_cast<int>((w >> 16) & 0xFFFF);
+        const uint32_t w = step_[at];
+        const int from = static_cast<int>(w >> 16);
         const uint16_t l = static_cast<uint16_t>(at - from);
         path_[--slot] = Step{l, l == 1 ? uint16_t{0} : static_cast<uint16_t>(w & 0xFFFF)};
         at = from;

@@ -7,7 +7,7 @@
 namespace lha::enc {
 namespace {
 
-void PricesFromCounts(const uint32_t* freq, int n, uint32_t* price) {
+void PricesFromCounts(const uint32_t* freq, int n, int32_t* price) {
     uint64_t total = 0;
     for (int i = 0; i < n; ++i) total += freq[i];
     const double t = static_cast<double>(total) + 1.0;
@@ -16,7 +16,7 @@ void PricesFromCounts(const uint32_t* freq, int n, uint32_t* price) {
         double bits = -std::log2(share);
         if (bits < 1.0) bits = 1.0;  // no code is shorter than a bit
         if (bits > 18.0) bits = 18.0;
-        price[i] = static_cast<uint32_t>(bits * PriceModel::kOneBit + 0.5);
+        price[i] = static_cast<int32_t>(bits * PriceModel::kOneBit + 0.5);
     }
 }
 
@@ -30,16 +30,16 @@ void PriceModel::SetInitial() {
     for (int i = 0; i < 256; ++i) literal_length_[i] = 8 * kOneBit;
     for (int l = kMinMatch; l <= kMaxMatch; ++l) {
         const int extra = l < 8 ? l - kMinMatch : 5 + (l > 32) + (l > 128);
-        literal_length_[256 + l - kMinMatch] = static_cast<uint32_t>((6 + extra) * kOneBit);
+        literal_length_[256 + l - kMinMatch] = static_cast<int32_t>((6 + extra) * kOneBit);
     }
     for (int c = 0; c < position_codes_; ++c)
-        position_[c] = static_cast<uint32_t>((3 + (c > 1 ? c - 1 : 0)) * kOneBit);
+        position_[c] = static_cast<int32_t>((3 + (c > 1 ? c - 1 : 0)) * kOneBit);
 }
 
 void PriceModel::Learn(const uint32_t* literal_length_freq, const uint32_t* position_freq) {
     PricesFromCounts(literal_length_freq, kLiteralLengthCodes, literal_length_);
     PricesFromCounts(position_freq, position_codes_, position_);
-    for (int c = 2; c < position_codes_; ++c) position_[c] += static_cast<uint32_t>((c - 1) * kOneBit);
+    for (int c = 2; c < position_codes_; ++c) position_[c] += static_cast<int32_t>((c - 1) * kOneBit);
 }
 
 }  // namespace lha::enc
