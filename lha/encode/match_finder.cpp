@@ -1,6 +1,6 @@
 // Buffer management of MatchFinder: reading ahead in large pieces, sizing the
 // tables to the input, and sliding the window down when the buffer is full,
-// rebasing the chains.
+// rebasing the heads and the trees.
 #include "match_finder.h"
 
 #include "../common/crc16.h"
@@ -50,9 +50,13 @@ bool MatchFinder::SizeTables() {
         head4_ = std::make_unique<uint32_t[]>(head4_size_);  // zeroed
         hash4_shift_ = hash3_shift_;
     }
-    prev_size_ = tree_ ? 2 * size_t{prev_size} : prev_size;
     head_ = std::make_unique<uint32_t[]>(head_size_);  // zeroed
-    prev_ = std::make_unique_for_overwrite<uint32_t[]>(prev_size_);
+    if (tree_) {
+        prev_size_ = 2 * size_t{prev_size};
+        prev_ = std::make_unique_for_overwrite<uint32_t[]>(prev_size_);
+    } else {
+        link_ = std::make_unique_for_overwrite<uint16_t[]>(prev_size);
+    }
     hash_shift_ = 32 - hash_bits;
     prev_mask_ = prev_size - 1;
     return true;

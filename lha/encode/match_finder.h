@@ -61,7 +61,10 @@ public:
         if (pos + 4 > end_) return;
         const uint32_t cand = head_[ChainHash(buf_.get() + pos)];
         __builtin_prefetch(buf_.get() + cand);
-        __builtin_prefetch(&prev_[(tree_ ? 2 : 1) * (cand & prev_mask_)]);
+        if (tree_)
+            __builtin_prefetch(&prev_[2 * (cand & prev_mask_)]);
+        else
+            __builtin_prefetch(&link_[cand & prev_mask_]);
     }
 
     // The newest earlier positions whose first three and first four bytes
@@ -85,7 +88,8 @@ public:
             head4_[h4] = pos;
         }
         const uint32_t h = ChainHash(p);
-        prev_[pos & prev_mask_] = head_[h];
+        const uint32_t back = pos - head_[h];
+        link_[pos & prev_mask_] = static_cast<uint16_t>(back > 0xFFFF ? 0 : back);
         head_[h] = pos;
         return recent;
     }
@@ -115,10 +119,10 @@ public:
         }
         const uint16_t head2 = Load16(scan);
         uint16_t tail2 = Load16(scan + best - 1);
-        uint32_t cand = prev_[pos & prev_mask_];
+        uint32_t cand = Older(pos);
         while (cand > limit) {
             const uint8_t* m = base + cand;
-            const uint32_t next = prev_[cand & prev_mask_];  // overlaps the loads, as in FindAll
+            const uint32_t next = Older(cand);  // overlaps the loads, as in FindAll
             __builtin_prefetch(base + next);
             if (Load16(m + best - 1) == tail2 && Load16(m) == head2) {
                 const int len = 2 + CommonLength(scan + 2, m + 2, max_len - 2);
@@ -178,12 +182,12 @@ public:
             }
         }
         uint16_t tail2 = Load16(scan + best - 1);
-        uint32_t cand = prev_[pos & prev_mask_];
+        uint32_t cand = Older(pos);
         while (cand > limit) {
             const uint8_t* m = base + cand;
             // The next link is fetched before this candidate's bytes are
             // compared, so the two loads from memory overlap.
-            const uint32_t next = prev_[cand & prev_mask_];
+            const uint32_t next = Older(cand);
             __builtin_prefetch(base + next);
             if (Load16(m + best - 1) == tail2 && Load16(m) == head2) {
                 const int len = 2 + CommonLength(scan + 2, m + 2, max_len - 2);
@@ -284,6 +288,14 @@ public:
     }
 
 private:
+    // The older position on pos's chain; 0 when there is none in reach. A
+    // link counts back from its own position, so it needs no rebasing when
+    // the buffer slides: one that would lead before the buffer's start wraps
+    // past pos and reads as none.
+    uint32_t Older(uint32_t pos) const {
+        const uint32_t older = pos - link_[pos & prev_mask_];
+        return older < pos ? older : 0;
+    }
     static uint16_t Load16(const uint8_t* p) {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -329,7 +341,7 @@ private:
     const uint32_t capacity_;
     // The tables are sized after the first read, so that a small input pays
     // only for tables of its size. Every position is inserted before its
-    // chain is walked, so prev_ needs no clearing.
+    // chain is walked, so prev_ and link_ need no clearing.
     int hash_shift_ = 32;
     int hash3_shift_ = 32;
     int hash4_shift_ = 32;
@@ -338,8 +350,11 @@ private:
     std::unique_ptr<uint32_t[]> head_;   // newest position per four-byte hash; 0 is "none"
     std::unique_ptr<uint32_t[]> head3_;  // newest position per three-byte hash
     std::unique_ptr<uint32_t[]> head4_;  // wide chains: newest position per four-byte hash
-    std::unique_ptr<uint32_t[]> prev_;   // per position mod its size: older position with the same
-                                         // hash, or in tree form the smaller and larger subtrees
+    // Per position mod the window: chains link each to the older position
+    // with the same hash (its distance back; 0 for none in reach), trees
+    // keep its smaller and larger subtrees.
+    std::unique_ptr<uint16_t[]> link_;
+    std::unique_ptr<uint32_t[]> prev_;
     size_t head_size_ = 0;
     size_t head3_size_ = 0;
     size_t head4_size_ = 0;

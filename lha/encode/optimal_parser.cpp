@@ -33,7 +33,6 @@ public:
           finder_(finder),
           block_(block),
           prices_(params.position_codes),
-          first_(std::make_unique_for_overwrite<uint32_t[]>(kStretchRoom + 1)),
           count_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
           coasting_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
           candidates_(std::make_unique_for_overwrite<Candidate[]>(kCandidateRoom + kMaxPerPosition)),
@@ -83,7 +82,6 @@ private:
     PriceModel prices_;
 
     // Per position of the stretch; every entry is written before it is read.
-    std::unique_ptr<uint32_t[]> first_;    // index of its first candidate
     std::unique_ptr<uint8_t[]> count_;     // number of candidates
     std::unique_ptr<uint8_t[]> coasting_;  // its one candidate continues a long match
     std::unique_ptr<Candidate[]> candidates_;
@@ -123,7 +121,6 @@ void OptimalParser::Solve(const uint8_t* data, int n) {
     // prices and candidates, so those stay in registers.
     int32_t* __restrict price = price_.get();
     uint32_t* __restrict step = step_.get();
-    const uint32_t* __restrict first = first_.get();
     const uint8_t* __restrict count = count_.get();
     const uint8_t* __restrict coasting = coasting_.get();
     const Candidate* __restrict candidates = candidates_.get();
@@ -138,7 +135,9 @@ void OptimalParser::Solve(const uint8_t* data, int n) {
             price[k + 1] = lit;
             step[k + 1] = StepWord(k, 0);
         }
-        const Candidate* c = candidates + first[k];
+        // The candidates of the positions lie one after the other.
+        const Candidate* c = candidates;
+        candidates += count[k];
         const int room = n - k;
         if (coasting[k]) {
             // Shorter lengths of this match were weighed where it began.
@@ -242,7 +241,6 @@ Status OptimalParser::Run(uint32_t start) {
         for (int i = 0; i < limit; ++i) {
             finder_.PrefetchHeads(pos + static_cast<uint32_t>(i) + 2 * kPrefetchAhead);
             finder_.PrefetchChain(pos + static_cast<uint32_t>(i) + kPrefetchAhead);
-            first_[i] = used;
             int k;
             if (i < coast_until) {
                 Skip(pos + static_cast<uint32_t>(i));
@@ -268,7 +266,6 @@ Status OptimalParser::Run(uint32_t start) {
         if (coast_end > n && coast_end <= static_cast<int>(end - pos)) {
             for (int i = n; i < coast_end; ++i) {
                 Skip(pos + static_cast<uint32_t>(i));
-                first_[i] = used;
                 count_[i] = 0;
                 coasting_[i] = 0;
             }
