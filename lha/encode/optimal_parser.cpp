@@ -52,16 +52,22 @@ private:
     int TracePath(int n);  // fills path_ back to front; returns the first index used
     void CountPath(const uint8_t* data, int from, int n, uint32_t* c_freq, uint32_t* p_freq) const;
     void Emit(const uint8_t* data, int from, int n);
+    // Lists the candidates of the stretch from pos (at most `limit`
+    // positions; `avail` bytes are in the buffer); returns its length. One
+    // loop per form of the finder, so that each keeps its state in registers.
+    template <bool kTree>
+    int Collect(uint32_t pos, int limit, int avail);
     // The candidates of a position, from the trees or the chains.
+    template <bool kTree>
     int Search(uint32_t at, Candidate* out) {
-        if (tuning_.tree)
-            return finder_.TreeStep(at, tuning_.max_chain, tuning_.nice_length, out, kMaxPerPosition);
+        if (kTree) return finder_.TreeStep(at, tuning_.max_chain, tuning_.nice_length, out, kMaxPerPosition);
         const MatchFinder::Recent recent = finder_.Insert(at);
         return finder_.FindAll(at, recent, tuning_.max_chain, tuning_.nice_length, out, kMaxPerPosition);
     }
     // A position that is only entered, not searched.
+    template <bool kTree>
     void Skip(uint32_t at) {
-        if (tuning_.tree)
+        if (kTree)
             finder_.TreeStep(at, tuning_.max_chain, tuning_.nice_length, nullptr, 0);
         else
             finder_.Insert(at);
@@ -215,10 +221,65 @@ void OptimalParser::Emit(const uint8_t* data, int from, int n) {
     }
 }
 
+// Candidates of each position, until the stretch or the room ends. Inside a
+// long match the chains are not walked: the match itself, one byte shorter
+// each step, stands for them ("coasting").
+template <bool kTree>
+int OptimalParser::Collect(uint32_t pos, int limit, int avail) {
+    uint8_t* __restrict count = count_.get();
+    uint8_t* __restrict coasting = coasting_.get();
+    Candidate* __restrict candidates = candidates_.get();
+    const int good_length = tuning_.good_length;
+    int n = 0;
+    uint32_t used = 0;
+    int coast_until = 0;
+    int coast_end = 0;  // where that long match ends
+    uint16_t coast_dist = 0;
+    for (int i = 0; i < limit; ++i) {
+        finder_.PrefetchHeads(pos + static_cast<uint32_t>(i) + 2 * kPrefetchAhead);
+        finder_.PrefetchChain(pos + static_cast<uint32_t>(i) + kPrefetchAhead);
+        int k;
+        if (i < coast_until) {
+            Skip<kTree>(pos + static_cast<uint32_t>(i));
+            candidates[used] = Candidate{static_cast<uint16_t>(coast_end - i), coast_dist};
+            k = 1;
+            coasting[i] = 1;
+        } else {
+            k = Search<kTree>(pos + static_cast<uint32_t>(i), candidates + used);
+            coasting[i] = 0;
+            if (k > 0 && candidates[used + k - 1].length >= good_length) {
+                coast_end = i + candidates[used + k - 1].length;
+                coast_until = coast_end - kMinMatch;
+                coast_dist = candidates[used + k - 1].distance;
+            }
+        }
+        count[i] = static_cast<uint8_t>(k);
+        used += static_cast<uint32_t>(k);
+        n = i + 1;
+        if (used + kMaxPerPosition > static_cast<uint32_t>(kCandidateRoom)) break;
+    }
+    // A stretch ending inside a long match would cut it: end it where
+    // the match ends instead, when that is still in the buffer.
+    if (coast_end > n && coast_end <= avail) {
+        for (int i = n; i < coast_end; ++i) {
+            Skip<kTree>(pos + static_cast<uint32_t>(i));
+            count[i] = 0;
+            coasting[i] = 0;
+        }
+        n = coast_end;
+    }
+    return n;
+}
+
 Status OptimalParser::Run(uint32_t start) {
     uint32_t pos = 0;
     if (!finder_.Refill(pos, start + MatchFinder::kLookahead)) return Status::Io;
-    for (; pos < start; ++pos) Skip(pos);
+    for (; pos < start; ++pos) {
+        if (tuning_.tree)
+            Skip<true>(pos);
+        else
+            Skip<false>(pos);
+    }
     bool first_stretch = true;
     for (;;) {
         // Room for the stretch, a match running on past it, and a full match
@@ -230,47 +291,8 @@ Status OptimalParser::Run(uint32_t start) {
         const int limit =
             end - pos < static_cast<uint32_t>(kStretch) ? static_cast<int>(end - pos) : kStretch;
 
-        // Candidates of each position, until the stretch or the room ends.
-        // Inside a long match the chains are not walked: the match itself,
-        // one byte shorter each step, stands for them ("coasting").
-        int n = 0;
-        uint32_t used = 0;
-        int coast_until = 0;
-        int coast_end = 0;  // where that long match ends
-        uint16_t coast_dist = 0;
-        for (int i = 0; i < limit; ++i) {
-            finder_.PrefetchHeads(pos + static_cast<uint32_t>(i) + 2 * kPrefetchAhead);
-            finder_.PrefetchChain(pos + static_cast<uint32_t>(i) + kPrefetchAhead);
-            int k;
-            if (i < coast_until) {
-                Skip(pos + static_cast<uint32_t>(i));
-                candidates_[used] = Candidate{static_cast<uint16_t>(coast_end - i), coast_dist};
-                k = 1;
-                coasting_[i] = 1;
-            } else {
-                k = Search(pos + static_cast<uint32_t>(i), candidates_.get() + used);
-                coasting_[i] = 0;
-                if (k > 0 && candidates_[used + k - 1].length >= tuning_.good_length) {
-                    coast_end = i + candidates_[used + k - 1].length;
-                    coast_until = coast_end - kMinMatch;
-                    coast_dist = candidates_[used + k - 1].distance;
-                }
-            }
-            count_[i] = static_cast<uint8_t>(k);
-            used += static_cast<uint32_t>(k);
-            n = i + 1;
-            if (used + kMaxPerPosition > static_cast<uint32_t>(kCandidateRoom)) break;
-        }
-        // A stretch ending inside a long match would cut it: end it where
-        // the match ends instead, when that is still in the buffer.
-        if (coast_end > n && coast_end <= static_cast<int>(end - pos)) {
-            for (int i = n; i < coast_end; ++i) {
-                Skip(pos + static_cast<uint32_t>(i));
-                count_[i] = 0;
-                coasting_[i] = 0;
-            }
-            n = coast_end;
-        }
+        const int n = tuning_.tree ? Collect<true>(pos, limit, static_cast<int>(end - pos))
+                                   : Collect<false>(pos, limit, static_cast<int>(end - pos));
 
         const int passes = first_stretch ? 2 : 1;
         int from = n;
