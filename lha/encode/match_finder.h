@@ -67,6 +67,15 @@ public:
             __builtin_prefetch(&link_[cand & prev_mask_]);
     }
 
+    // Chains only, nearer still: the candidate after the newest (whose link
+    // the step before fetched), and its link.
+    void PrefetchOlder(uint32_t pos) const {
+        if (pos + 4 > end_) return;
+        const uint32_t cand = Older(head_[ChainHash(buf_.get() + pos)]);
+        __builtin_prefetch(buf_.get() + cand);
+        __builtin_prefetch(&link_[cand & prev_mask_]);
+    }
+
     // The newest earlier positions whose first three and first four bytes
     // hash like those of a position (0: none; `four` only with wide chains).
     struct Recent {

@@ -1,8 +1,8 @@
 // Per stretch: list the candidates of each position (one per length gained
 // along the chain), run a shortest-path pass over positions with the prices
 // the previous stretch taught, walk the path back, and emit it. The first
-// stretch is solved twice, the second time with prices learnt from the first
-// solution.
+// stretch has no previous one: a first solution of (the start of) it, with
+// neutral prices, teaches the prices it is solved with.
 #include "optimal_parser.h"
 
 #include "price_model.h"
@@ -146,8 +146,10 @@ void OptimalParser::Solve(const uint8_t* data, int n) {
         candidates += count[k];
         const int room = n - k;
         if (coasting[k]) {
-            // Shorter lengths of this match were weighed where it began.
+            // Shorter lengths of this match were weighed where it began. (A
+            // solution of part of a stretch may cut the match short.)
             const int l = c[0].length <= room ? c[0].length : room;
+            if (l < kMinMatch) continue;
             const int32_t t = here + prices_.Distance(c[0].distance) + length_price[l];
             if (t < price[k + l]) {
                 price[k + l] = t;
@@ -238,6 +240,7 @@ int OptimalParser::Collect(uint32_t pos, int limit, int avail) {
     for (int i = 0; i < limit; ++i) {
         finder_.PrefetchHeads(pos + static_cast<uint32_t>(i) + 2 * kPrefetchAhead);
         finder_.PrefetchChain(pos + static_cast<uint32_t>(i) + kPrefetchAhead);
+        if (!kTree) finder_.PrefetchOlder(pos + static_cast<uint32_t>(i) + kPrefetchAhead / 2);
         int k;
         if (i < coast_until) {
             Skip<kTree>(pos + static_cast<uint32_t>(i));
@@ -294,14 +297,17 @@ Status OptimalParser::Run(uint32_t start) {
         const int n = tuning_.tree ? Collect<true>(pos, limit, static_cast<int>(end - pos))
                                    : Collect<false>(pos, limit, static_cast<int>(end - pos));
 
-        const int passes = first_stretch ? 2 : 1;
+        // The first stretch is solved once before, over at most learn_span
+        // of its positions, only to learn its prices.
         int from = n;
-        for (int pass = 0; pass < passes; ++pass) {
-            Solve(data, n);
-            from = TracePath(n);
+        for (int pass = first_stretch ? 0 : 1; pass < 2; ++pass) {
+            const int span =
+                pass == 0 && tuning_.learn_span > 0 && tuning_.learn_span < n ? tuning_.learn_span : n;
+            Solve(data, span);
+            from = TracePath(span);
             uint32_t c_freq[kLiteralLengthCodes] = {};
             uint32_t p_freq[kMaxPositionCodes] = {};
-            CountPath(data, from, n, c_freq, p_freq);
+            CountPath(data, from, span, c_freq, p_freq);
             prices_.Learn(c_freq, p_freq);
         }
         Emit(data, from, n);
