@@ -7,6 +7,10 @@
 namespace lha {
 
 std::string HostNameOf(const std::string& cp932) {
+    // ASCII reads the same in both (0x5C stays '\\', 0x7E '~'): no conversion.
+    bool ascii = true;
+    for (char c : cp932) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return cp932;
     std::string utf8;
     Cp932ToUtf8(cp932, utf8);  // bytes that do not convert become '?'
     return utf8;
