@@ -31,12 +31,12 @@ public:
           finder_(finder),
           block_(block),
           prices_(params.position_codes),
-          first_(std::make_unique_for_overwrite<uint32_t[]>(kStretchRoom + 1)),
-          count_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
-          coasting_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
-          candidates_(std::make_unique_for_overwrite<Candidate[]>(kCandidateRoom + kMaxPerPosition)),
-          way_(std::make_unique_for_overwrite<uint64_t[]>(kStretchRoom + 1)),
-          path_(std::make_unique_for_overwrite<Step[]>(kStretchRoom + 1)) {}
+          first_(MakeScratch<uint32_t>(kStretchRoom + 1)),
+          count_(MakeScratch<uint8_t>(kStretchRoom + 1)),
+          coasting_(MakeScratch<uint8_t>(kStretchRoom + 1)),
+          candidates_(MakeScratch<Candidate>(kCandidateRoom + kMaxPerPosition)),
+          way_(MakeScratch<uint64_t>(kStretchRoom + 1)),
+          path_(MakeScratch<Step>(kStretchRoom + 1)) {}
 
     Status Run(uint32_t start);
 
@@ -80,12 +80,12 @@ private:
     PriceModel prices_;
 
     // Per position of the stretch; every entry is written before it is read.
-    std::unique_ptr<uint32_t[]> first_;    // index of its first candidate
-    std::unique_ptr<uint8_t[]> count_;     // number of candidates
-    std::unique_ptr<uint8_t[]> coasting_;  // its one candidate continues a long match
-    std::unique_ptr<Candidate[]> candidates_;
-    std::unique_ptr<uint64_t[]> way_;  // the cheapest way to reach it (Way)
-    std::unique_ptr<Step[]> path_;
+    ScratchPtr<uint32_t> first_;    // index of its first candidate
+    ScratchPtr<uint8_t> count_;     // number of candidates
+    ScratchPtr<uint8_t> coasting_;  // its one candidate continues a long match
+    ScratchPtr<Candidate> candidates_;
+    ScratchPtr<uint64_t> way_;  // the cheapest way to reach it (Way)
+    ScratchPtr<Step> path_;
 };
 
 // Each position's cheapest way so far is one 64-bit word: the price in the
