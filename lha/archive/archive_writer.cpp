@@ -2,6 +2,7 @@
 
 #include "../common/memory_stream.h"
 #include "../encode/encode.h"
+#include "../encode/scratch_memory.h"
 #include "file_io.h"
 #include "incompressible.h"
 #include "temp_name.h"
@@ -70,6 +71,8 @@ std::string HostDirOf(const std::string& path) {
 
 ArchiveWriter::~ArchiveWriter() {
     Abort();
+    // The work memory the coders kept on this thread, once the archive is done.
+    enc::ReleaseThreadScratch();
 }
 
 Status ArchiveWriter::Fail(Status s) {
@@ -138,11 +141,7 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e, ChunkRunner* runner) {
     }
     if (result.packed >= result.original && std::memcmp(e->method, "-lh0-", 5) != 0) {
         // Not smaller: store the data instead.
-        if (!sink_->Flush()) return Status::Io;
-        if (!Io().Truncate(fd_, data_at) || !Io().Seek(fd_, data_at))
-            return write_errno_ = errno, IoStatus(errno);
-        sink_ = std::make_unique<BlockSink>(fd_, data_at);
-        sink_->StartWritebackEvery(kWritebackBytes);
+        if (!sink_->Rewind(data_at)) return IoStatus(sink_->error());
         std::memcpy(e->method, "-lh0-", 6);
         BlockSource in(source_fd);
         LHA_TRY(EncodeEntry(e->method, in, *sink_, &result));
@@ -155,9 +154,9 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e, ChunkRunner* runner) {
     VectorSink header;
     LHA_TRY(WriteHeader(header, *e));
     if (header.bytes.size() != reserved) return Status::Unsupported;
-    if (!sink_->Flush()) return Status::Io;
-    if (!Io().WriteAt(fd_, header.bytes.data(), header.bytes.size(), header_at))
-        return write_errno_ = errno, IoStatus(errno);
+    // Mostly the header is still in the buffer: the archive goes out in whole blocks.
+    if (!sink_->Overwrite(header_at, header.bytes.data(), header.bytes.size()))
+        return IoStatus(sink_->error());
     return Status::Ok;
 }
 

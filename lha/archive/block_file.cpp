@@ -179,6 +179,32 @@ bool BlockSink::Flush() {
     return true;
 }
 
+bool BlockSink::Overwrite(uint64_t offset, const uint8_t* buf, size_t n) {
+    if (failed_) return false;
+    const uint64_t buffered_from = position_ - used_;
+    if (offset >= buffered_from) {
+        std::memcpy(buf_.get() + (offset - buffered_from), buf, n);
+        return true;
+    }
+    if (!Flush()) return false;
+    return Io().WriteAt(fd_, buf, n, offset) || Failure();
+}
+
+bool BlockSink::Rewind(uint64_t offset) {
+    if (failed_) return false;
+    const uint64_t buffered_from = position_ - used_;
+    if (offset >= buffered_from) {
+        used_ = static_cast<size_t>(offset - buffered_from);
+        position_ = offset;
+        return true;
+    }
+    if (!Flush()) return false;
+    if (!Io().Truncate(fd_, offset) || !Io().Seek(fd_, offset)) return Failure();
+    position_ = offset;
+    if (writeback_from_ > offset) writeback_from_ = offset;
+    return true;
+}
+
 bool BlockSink::write(const uint8_t* buf, size_t n) {
     if (failed_) return false;
     if (used_ + n > kBlockBytes) {

@@ -44,6 +44,12 @@ public:
     bool write(const uint8_t* buf, size_t n) override;
     bool Flush();
     uint64_t Position() const { return position_; }
+    // Writes n bytes over some already written at offset (offset + n <=
+    // Position()): in the buffer while they are still there, else in the file.
+    bool Overwrite(uint64_t offset, const uint8_t* buf, size_t n);
+    // Drops what was written from offset (<= Position()) on, from the buffer
+    // or by cutting the file there; writing goes on at offset.
+    bool Rewind(uint64_t offset);
     // Has the system start writing each `every` bytes written out to disk,
     // without waiting for it, so that a final sync finds little left to do.
     void StartWritebackEvery(uint64_t every) {

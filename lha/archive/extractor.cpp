@@ -60,13 +60,22 @@ Status Destination::Open(const std::string& host_dir) {
 }
 
 Status Destination::OpenDirs(const std::vector<std::string>& dirs, bool create, int* out, bool* fresh) {
-    FdCloser current(::dup(fd_));
-    if (current.get() < 0) return Status::Io;
+    // Walked from the destination's descriptor, which stays open; only the
+    // directories below it are opened (and the destination itself given as
+    // a descriptor of its own when dirs is empty).
+    FdCloser current;
+    std::string path;  // of the directory reached, as made_ holds it
     for (const std::string& name : dirs) {
-        int next = Io().OpenDir(current.get(), name, true);
+        const int from = current.get() >= 0 ? current.get() : fd_;
+        if (!path.empty()) path += '/';
+        path += name;
+        int next = Io().OpenDir(from, name, true);
         if (next < 0 && errno == ENOENT && create) {
-            if (!Io().MakeDir(current.get(), name, 0777) && errno != EEXIST) return Status::Io;
-            next = Io().OpenDir(current.get(), name, true);
+            if (Io().MakeDir(from, name, 0777))
+                made_.insert(path);
+            else if (errno != EEXIST)
+                return Status::Io;
+            next = Io().OpenDir(from, name, true);
         }
         if (next < 0) {
             // ELOOP: a link sits there; ENOTDIR: a file. Either way we stop.
@@ -75,19 +84,43 @@ Status Destination::OpenDirs(const std::vector<std::string>& dirs, bool create, 
         }
         current.reset(next);
     }
-    // Each directory written into is cleared once of the temporary files
-    // that killed runs left there.
-    // One that was empty then holds only what this run puts there.
-    struct stat st;
+    if (current.get() < 0) {
+        current.reset(::dup(fd_));
+        if (current.get() < 0) return Status::Io;
+    }
     bool is_fresh = false;
-    if (Io().Stat(current.get(), &st)) {
-        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
-        if (reaped_.insert(id).second && ReapStaleTemps(current.get())) fresh_.insert(id);
-        is_fresh = fresh_.count(id) > 0;
+    if (!dirs.empty() && made_.count(path)) {
+        // Made by this run: it holds only what this run puts there.
+        is_fresh = true;
+    } else {
+        // Each directory written into is cleared once of the temporary
+        // files that killed runs left there.
+        // One that was empty then holds only what this run puts there.
+        struct stat st;
+        if (Io().Stat(current.get(), &st)) {
+            const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+            if (reaped_.insert(id).second && ReapStaleTemps(current.get())) fresh_.insert(id);
+            is_fresh = fresh_.count(id) > 0;
+        }
     }
     if (fresh) *fresh = is_fresh;
     *out = current.release();
     return Status::Ok;
+}
+
+Status Destination::MakeDir(const std::vector<std::string>& dirs) {
+    const std::vector<std::string> parent(dirs.begin(), dirs.end() - 1);
+    int fd = -1;
+    LHA_TRY(OpenDirs(parent, true, &fd));
+    FdCloser closer(fd);
+    bool made = false;
+    const Status s = MakeEntryDir(fd, dirs.back(), &made);
+    if (made) {
+        std::string path;
+        for (const std::string& d : dirs) path += (path.empty() ? "" : "/") + d;
+        made_.insert(path);
+    }
+    return s;
 }
 
 Status WriteEntryFile(ArchiveReader& reader, const ArchiveItem& item, int dir_fd, const std::string& name,
@@ -124,10 +157,12 @@ Status WriteEntryData(Source& packed, const Entry& e, int dir_fd, const std::str
     return s;
 }
 
-Status MakeEntryDir(int dir_fd, const std::string& name) {
+Status MakeEntryDir(int dir_fd, const std::string& name, bool* made) {
+    if (made) *made = false;
     struct stat st;
     if (Io().StatAt(dir_fd, name, &st)) return S_ISDIR(st.st_mode) ? Status::Ok : Status::Exists;
     if (!Io().MakeDir(dir_fd, name, 0777)) return errno == EEXIST ? Status::Exists : Status::Io;
+    if (made) *made = true;
     return Status::Ok;
 }
 

@@ -39,9 +39,13 @@ public:
     // *fresh (when given) tells whether the directory was empty when this
     // run first opened it: only names this run made can then be in the way.
     Status OpenDirs(const std::vector<std::string>& dirs, bool create, int* out, bool* fresh = nullptr);
+    // Makes the directory dirs (not empty) below the destination, and its
+    // missing parents; an existing directory is fine (MakeEntryDir).
+    Status MakeDir(const std::vector<std::string>& dirs);
 
 private:
     int fd_ = -1;
+    std::set<std::string> made_;                // directories this run made ("a/b"): empty, nothing to reap
     std::set<std::pair<dev_t, ino_t>> reaped_;  // directories cleared of stale temporaries
     std::set<std::pair<dev_t, ino_t>> fresh_;   // of them those that were empty
 };
@@ -55,8 +59,9 @@ Status WriteEntryFile(ArchiveReader& reader, const ArchiveItem& item, int dir_fd
 // memory); thread-safe for distinct names.
 Status WriteEntryData(Source& packed, const Entry& e, int dir_fd, const std::string& name,
                       const RestoreOptions& opts, bool only_new = false);
-// Makes dir_fd/name a directory (an existing directory is fine).
-Status MakeEntryDir(int dir_fd, const std::string& name);
+// Makes dir_fd/name a directory (an existing directory is fine); *made
+// (when given) tells whether this call made it.
+Status MakeEntryDir(int dir_fd, const std::string& name, bool* made = nullptr);
 // Sets a directory's time and (with attributes) mode, after its contents.
 void FinishEntryDir(int dir_fd, const std::string& name, const Entry& e, const RestoreOptions& opts);
 // Makes dir_fd/name a symbolic link to target (the caller has checked that

@@ -66,14 +66,20 @@ bool LooksLikeUtf8Name(const std::string& stored, uint8_t os_id) {
     return !Cp932ToUtf8(stored, utf8);
 }
 
+std::string Cp932NameOf(const std::string& utf8) {
+    std::string cp932;
+    Utf8ToCp932(utf8, cp932, "\x81\xAC");
+    return cp932;
+}
+
 void RecogniseUtf8Name(Entry* e) {
     if (LooksLikeUtf8Name(e->path, e->os_id)) {
         e->utf8_path = e->path;
-        Utf8ToCp932(e->utf8_path, e->path);
+        e->path = Cp932NameOf(e->utf8_path);
     }
     if (LooksLikeUtf8Name(e->link_target, e->os_id)) {
         e->utf8_link_target = e->link_target;
-        Utf8ToCp932(e->utf8_link_target, e->link_target);
+        e->link_target = Cp932NameOf(e->utf8_link_target);
     }
 }
 

@@ -20,9 +20,15 @@ bool Cp932System(uint8_t os_id);
 // also read as code page 932.
 bool LooksLikeUtf8Name(const std::string& stored, uint8_t os_id);
 
+// The code page 932 form of a UTF-8 name, with "〓" (0x81 0xAC) standing in
+// for each character code page 932 does not have. The stand-in is no
+// wildcard, so the name, given back to a command, picks only entries that
+// show the same name: a '?' there would pick every name with any character
+// in that place.
+std::string Cp932NameOf(const std::string& utf8);
+
 // When e's path or link target is UTF-8: moves it to utf8_path or
-// utf8_link_target and puts its code page 932 form in its place ('?' for a
-// character code page 932 does not have).
+// utf8_link_target and puts its code page 932 form in its place.
 void RecogniseUtf8Name(Entry* e);
 
 }  // namespace lha

@@ -1,6 +1,7 @@
 #include "stored_name.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace lha {
 
@@ -11,27 +12,34 @@ bool IsControl(unsigned char c) {
 }
 
 bool IsDeviceName(const std::string& comp) {
-    std::string base = comp.substr(0, comp.find('.'));
-    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CLOCK$") return true;
-    if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0))
-        return base[3] >= '1' && base[3] <= '9';
+    // The name before the first dot, without trailing blanks, upper-cased.
+    size_t n = comp.find('.');
+    if (n == std::string::npos) n = comp.size();
+    while (n > 0 && comp[n - 1] == ' ') --n;
+    if (n != 3 && n != 4 && n != 6) return false;  // no device name has another length
+    char base[6];
+    for (size_t i = 0; i < n; ++i)
+        base[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(comp[i])));
+    const std::string_view b(base, n);
+    if (b == "CON" || b == "PRN" || b == "AUX" || b == "NUL" || b == "CLOCK$") return true;
+    if (n == 4 && (b.substr(0, 3) == "COM" || b.substr(0, 3) == "LPT")) return b[3] >= '1' && b[3] <= '9';
     return false;
+}
+
+// Calls f on each '/'-separated part of path (empty ones included).
+template <class F>
+void ForEachPart(std::string_view path, F&& f) {
+    for (;;) {
+        const size_t slash = path.find('/');
+        f(path.substr(0, slash));
+        if (slash == std::string_view::npos) return;
+        path.remove_prefix(slash + 1);
+    }
 }
 
 std::vector<std::string> Split(const std::string& path) {
     std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '/') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(cur);
+    ForEachPart(path, [&](std::string_view part) { parts.emplace_back(part); });
     return parts;
 }
 
@@ -39,34 +47,31 @@ std::vector<std::string> Split(const std::string& path) {
 
 CleanPath CleanStoredPath(const std::string& stored) {
     CleanPath out;
-    std::string path = stored;
+    std::string_view path(stored);
     // A drive letter ("C:") in front: MS-DOS absolute path.
     if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
-        path = stored.substr(2);
-    std::vector<std::string> parts = Split(path);
-    bool is_dir = !stored.empty() && stored.back() == '/';
-    std::vector<std::string> clean;
-    for (std::string& part : parts) {
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
+        path.remove_prefix(2);
+    const bool is_dir = !stored.empty() && stored.back() == '/';
+    ForEachPart(path, [&](std::string_view view) {
+        if (out.unsafe || view.empty() || view == ".") return;
+        if (view == "..") {
             out.unsafe = true;
-            return out;
+            return;
         }
+        std::string part(view);
         for (char& c : part)
             if (IsControl(static_cast<unsigned char>(c))) c = '_';
-        if (IsDeviceName(part)) part.insert(0, "_");
-        clean.push_back(part);
-    }
-    if (clean.empty()) {
+        if (IsDeviceName(part)) part = "_" + part;
+        out.dirs.push_back(std::move(part));
+    });
+    if (out.unsafe || out.dirs.empty()) {
+        out.dirs.clear();
         out.unsafe = true;
         return out;
     }
-    if (is_dir) {
-        out.dirs = clean;
-    } else {
-        out.name = clean.back();
-        clean.pop_back();
-        out.dirs = clean;
+    if (!is_dir) {
+        out.name = std::move(out.dirs.back());
+        out.dirs.pop_back();
     }
     return out;
 }

@@ -300,12 +300,14 @@ void Extraction::File(const ArchiveItem& item, const CleanPath& clean, const std
         return;
     }
     const std::string& name = clean.name;
-    std::string key;
-    for (const std::string& d : dirs) key += d + '/';
-    key += name;
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (queued_keys_.count(key)) Drain();  // the same name again: after the first is in place
+    std::string key;  // only files queued to workers need one
+    if (pool_.enabled()) {
+        for (const std::string& d : dirs) key += d + '/';
+        key += name;
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (queued_keys_.count(key)) Drain();  // the same name again: after the first is in place
+    }
     if (fresh) {
         // A directory that was empty holds only this run's files: the name
         // is tried at once, the rules for existing files apply when it is taken.
@@ -368,16 +370,10 @@ bool Extraction::Item(const ArchiveItem& item) {
         clean.dirs = HostNamesOf(clean.dirs);
         clean.name = HostNameOf(clean.name);
     }
-    std::vector<std::string> dirs = keep_paths_ ? clean.dirs : std::vector<std::string>{};
+    std::vector<std::string> dirs = keep_paths_ ? std::move(clean.dirs) : std::vector<std::string>{};
     if (e.is_dir || clean.name.empty()) {
         if (!keep_paths_ || dirs.empty()) return true;  // flat extraction makes no directories
-        int fd = -1;
-        std::vector<std::string> parent(dirs.begin(), dirs.end() - 1);
-        Status s = dest_.OpenDirs(parent, true, &fd);
-        if (s == Status::Ok) {
-            FdCloser closer(fd);
-            s = MakeEntryDir(fd, dirs.back());
-        }
+        const Status s = dest_.MakeDir(dirs);
         if (s != Status::Ok) {
             Say(s == Status::Unsafe ? MsgThroughLink(e.path) : MsgEntryFailed(e.path, s));
             ctx_.Note(ResultOf(s));

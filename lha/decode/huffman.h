@@ -19,8 +19,10 @@ public:
 
     // Builds from lengths[0..n) (0 = unused symbol). The code must be
     // complete (lengths fill the code space exactly); returns false otherwise
-    // or for a length above 16.
-    bool Build(const uint8_t* lengths, int n);
+    // or for a length above 16. The first lookup takes at most root_limit
+    // bits (and never more than the table's root bits): a block of few codes
+    // decodes faster from a small table than it fills a large one.
+    bool Build(const uint8_t* lengths, int n, int root_limit = kMaxRootBits);
     // A table that yields `symbol` while reading no bits.
     void SetSingle(int symbol);
 

@@ -49,6 +49,13 @@ public:
         return buf_.get() + pos_ + (ahead > kMaxRun ? ahead - kMaxRun : 0);
     }
     void SetCursor(uint8_t* p) { pos_ = static_cast<size_t>(p - buf_.get()); }
+    // The end of the entry's output when it lies in the buffer (no flush
+    // comes before it), else nullptr. Up to it a step may write without
+    // Reserve once its match is clipped to it (8 bytes of scratch follow).
+    uint8_t* EndInBuffer() {
+        const uint64_t left = Remaining();
+        return left <= limit_ - pos_ ? buf_.get() + pos_ + left : nullptr;
+    }
     static inline void CopyAt(uint8_t* d, size_t dist, size_t len) {
         const uint8_t* s = d - dist;
         size_t step = dist;

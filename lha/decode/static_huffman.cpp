@@ -43,9 +43,9 @@ public:
     Status Run();
 
 private:
-    Status ReadBlockHeader();
+    Status ReadBlockHeader(uint32_t codes);
     bool ReadPtLengths(int max_symbols, int count_bits, int special);
-    bool ReadLiteralLengths();
+    bool ReadLiteralLengths(uint32_t codes);
     Status DecodeBlock(uint32_t codes);
     uint32_t DecodeFast(uint32_t codes);
 
@@ -112,7 +112,16 @@ bool StaticHuffmanDecoder::ReadPtLengths(int max_symbols, int count_bits, int sp
     return table.Build(len, max_symbols);
 }
 
-bool StaticHuffmanDecoder::ReadLiteralLengths() {
+// The first lookup of the byte/length table for a block of `codes` codes: no
+// more entries than about twice the codes, so that a short file does not
+// spend longer filling the table than decoding from it.
+int LiteralRootBits(uint32_t codes) {
+    int bits = 6;
+    while (bits < kMaxRootBits && (uint32_t{1} << bits) < 2 * codes) ++bits;
+    return bits;
+}
+
+bool StaticHuffmanDecoder::ReadLiteralLengths(uint32_t codes) {
     int n = static_cast<int>(br_.Get(kLengthCountBits));
     if (n == 0) {
         int c = static_cast<int>(br_.Get(kLengthCountBits));
@@ -135,24 +144,27 @@ bool StaticHuffmanDecoder::ReadLiteralLengths() {
             lengths_[i++] = static_cast<uint8_t>(c - 2);
         }
     }
-    for (; i < literal_symbols_; ++i) lengths_[i] = 0;
-    return literal_.Build(lengths_, literal_symbols_);
+    // Symbols from n on are unused: the table needs only the first n.
+    return literal_.Build(lengths_, n, LiteralRootBits(codes));
 }
 
-Status StaticHuffmanDecoder::ReadBlockHeader() {
+Status StaticHuffmanDecoder::ReadBlockHeader(uint32_t codes) {
     if (!ReadPtLengths(kPtSymbols, kPtCountBits, 3)) return Status::BadData;
-    if (!ReadLiteralLengths()) return Status::BadData;
+    if (!ReadLiteralLengths(codes)) return Status::BadData;
     if (!ReadPtLengths(position_symbols_, position_bits_, -1)) return Status::BadData;
     return Status::Ok;
 }
 
 // As many codes as can go without checks: enough input buffered for a
 // refill, and room for the longest match without passing the entry's end.
+// Once the entry's end is in the buffer (always so for a small file) the
+// steps go on up to it, each match clipped to it.
 uint32_t StaticHuffmanDecoder::DecodeFast(uint32_t codes) {
     BitReader::Fast f = br_.BeginFast();
     if (!f.safe_end) return codes;
     uint8_t* out = win_.Cursor();
-    uint8_t* const stop = win_.FastStop();
+    uint8_t* const end = win_.EndInBuffer();
+    uint8_t* const stop = end ? end : win_.FastStop();
     while (codes > 0 && out < stop && f.p <= f.safe_end) {
         --codes;
         f.Refill();
@@ -163,6 +175,7 @@ uint32_t StaticHuffmanDecoder::DecodeFast(uint32_t codes) {
         }
         size_t len = Length(c, f);
         size_t dist = Distance(position_.Decode(f.bits, f.count), f);
+        if (end && len > static_cast<size_t>(end - out)) len = static_cast<size_t>(end - out);
         OutputWindow::CopyAt(out, dist, len);
         out += len;
     }
@@ -201,7 +214,7 @@ Status StaticHuffmanDecoder::Run() {
         uint32_t codes = br_.Get(16);
         if (codes == 0) codes = 65536;
         if (br_.Overrun()) return Status::Truncated;
-        LHA_TRY(ReadBlockHeader());
+        LHA_TRY(ReadBlockHeader(codes));
         if (br_.Overrun()) return Status::Truncated;
         LHA_TRY(DecodeBlock(codes));
         if (br_.Failed()) return Status::Io;

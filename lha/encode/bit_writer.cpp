@@ -3,8 +3,7 @@
 
 namespace lha::enc {
 
-BitWriter::BitWriter(Sink& out)
-    : out_(out), buf_(std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes + 8)) {}
+BitWriter::BitWriter(Sink& out) : out_(out), buf_(MakeScratch<uint8_t>(kBufferBytes + 8)) {}
 
 void BitWriter::Drain() {
     if (used_ != 0 && !failed_ && !out_.write(buf_.get(), used_)) failed_ = true;

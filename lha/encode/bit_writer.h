@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../common/stream.h"
+#include "scratch_memory.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +49,7 @@ private:
     void Drain();
 
     Sink& out_;
-    std::unique_ptr<uint8_t[]> buf_;
+    ScratchPtr<uint8_t> buf_;
     size_t used_ = 0;
     uint64_t flushed_ = 0;
     uint64_t acc_ = 0;

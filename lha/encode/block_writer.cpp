@@ -17,8 +17,8 @@ namespace lha::enc {
 BlockWriter::BlockWriter(const MethodParams& params, BitWriter& bits)
     : params_(params),
       bits_(bits),
-      symbols_(std::make_unique_for_overwrite<uint16_t[]>(kMaxBlockSymbols)),
-      positions_(std::make_unique_for_overwrite<uint16_t[]>(kMaxBlockSymbols)) {}
+      symbols_(MakeScratch<uint16_t>(kMaxBlockSymbols)),
+      positions_(MakeScratch<uint16_t>(kMaxBlockSymbols)) {}
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "bit_writer.h"
 #include "method_params.h"
+#include "scratch_memory.h"
 
 #include <bit>
 #include <cstdint>
@@ -58,8 +59,8 @@ private:
     const MethodParams params_;
     BitWriter& bits_;
 
-    std::unique_ptr<uint16_t[]> symbols_;    // literal bytes and 256 + length - 3
-    std::unique_ptr<uint16_t[]> positions_;  // distance - 1 of each match, in order
+    ScratchPtr<uint16_t> symbols_;    // literal bytes and 256 + length - 3
+    ScratchPtr<uint16_t> positions_;  // distance - 1 of each match, in order
     int count_ = 0;
     int matches_ = 0;
     int segment_start_ = 0;  // first symbol since the last review

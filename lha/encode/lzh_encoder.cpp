@@ -10,6 +10,7 @@
 #include "lazy_parser.h"
 #include "match_finder.h"
 #include "optimal_parser.h"
+#include "scratch_memory.h"
 #include "search_tuning.h"
 
 #include <cstring>
@@ -61,7 +62,7 @@ namespace {
 
 // A chunk read and being coded: its history, then its bytes.
 struct ChunkSlot {
-    std::unique_ptr<uint8_t[]> buf;
+    ScratchPtr<uint8_t> buf;
     ChunkBits bits;
     Status status = Status::Ok;
     size_t ticket = 0;
@@ -87,7 +88,7 @@ Status EncodeLzh(const MethodParams& params, size_t chunk_bytes, int level, Sour
         const int in_flight = runner && runner->ChunksInFlight() > 1 ? runner->ChunksInFlight() : 1;
         std::deque<ChunkSlot> slots;  // oldest first
         WaitForRunning guard{slots, runner};
-        std::vector<std::unique_ptr<uint8_t[]>> spare;
+        std::vector<ScratchPtr<uint8_t>> spare;
         BitJoiner joined(out);
         Status failed = Status::Ok;
         // Waits for the oldest chunk and joins it (after a failure: only waits).
@@ -104,7 +105,7 @@ Status EncodeLzh(const MethodParams& params, size_t chunk_bytes, int level, Sour
         for (;;) {
             ChunkSlot slot;
             if (spare.empty()) {
-                slot.buf = std::make_unique_for_overwrite<uint8_t[]>(window + chunk_bytes);
+                slot.buf = MakeScratch<uint8_t>(window + chunk_bytes);
             } else {
                 slot.buf = std::move(spare.back());
                 spare.pop_back();

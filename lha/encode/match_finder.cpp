@@ -3,8 +3,6 @@
 // rebasing the heads and the trees.
 #include "match_finder.h"
 
-#include "../common/crc16.h"
-
 namespace lha::enc {
 namespace {
 
@@ -31,7 +29,7 @@ MatchFinder::MatchFinder(int dict_bits, bool tree, int chain_bytes, Source& in)
       wide_(!tree && chain_bytes == 6),
       max_distance_((1u << dict_bits) - 1),
       capacity_((1u << dict_bits) + kReadPiece + kLookahead),
-      buf_(std::make_unique_for_overwrite<uint8_t[]>(capacity_ + kSlack)) {}
+      buf_(MakeScratch<uint8_t>(capacity_ + kSlack)) {}
 
 bool MatchFinder::SizeTables() {
     // All of a small input is in the buffer now; a larger one gets full tables.
@@ -43,19 +41,19 @@ bool MatchFinder::SizeTables() {
     head_size_ = size_t{1} << hash_bits;
     const int hash3_bits = hash_bits < 14 ? hash_bits : 14;
     head3_size_ = size_t{1} << hash3_bits;
-    head3_ = std::make_unique<uint32_t[]>(head3_size_);  // zeroed
+    head3_ = MakeZeroedScratch<uint32_t>(head3_size_);
     hash3_shift_ = 32 - hash3_bits;
     if (wide_) {
         head4_size_ = head3_size_;
-        head4_ = std::make_unique<uint32_t[]>(head4_size_);  // zeroed
+        head4_ = MakeZeroedScratch<uint32_t>(head4_size_);
         hash4_shift_ = hash3_shift_;
     }
-    head_ = std::make_unique<uint32_t[]>(head_size_);  // zeroed
+    head_ = MakeZeroedScratch<uint32_t>(head_size_);
     if (tree_) {
         prev_size_ = 2 * size_t{prev_size};
-        prev_ = std::make_unique_for_overwrite<uint32_t[]>(prev_size_);
+        prev_ = MakeScratch<uint32_t>(prev_size_);
     } else {
-        link_ = std::make_unique_for_overwrite<uint16_t[]>(prev_size);
+        link_ = MakeScratch<uint16_t>(prev_size);
     }
     hash_shift_ = 32 - hash_bits;
     prev_mask_ = prev_size - 1;
@@ -85,7 +83,6 @@ bool MatchFinder::ReadMore(uint32_t& pos, uint32_t ahead) {
     const size_t want = capacity_ - end_;
     const long got = ReadFull(in_, buf_.get() + end_, want);
     if (got < 0) return false;
-    crc_ = Crc16Update(crc_, buf_.get() + end_, static_cast<size_t>(got));
     end_ += static_cast<uint32_t>(got);
     bytes_read_ += static_cast<uint64_t>(got);
     if (static_cast<size_t>(got) < want) eof_ = true;

@@ -10,6 +10,7 @@
 
 #include "../common/stream.h"
 #include "method_params.h"
+#include "scratch_memory.h"
 
 #include <bit>
 #include <cstdint>
@@ -31,8 +32,7 @@ public:
 
     // Makes sure `ahead` bytes (at least kLookahead, at most kMaxAhead) follow
     // `pos` unless the input has ended, sliding the buffer (which moves `pos`)
-    // when it is full. Accumulates the CRC of what it reads. False when the
-    // source fails.
+    // when it is full. False when the source fails.
     bool Refill(uint32_t& pos, uint32_t ahead = kLookahead) {
         if (eof_ || end_ - pos >= ahead) return true;
         return ReadMore(pos, ahead);
@@ -42,7 +42,6 @@ public:
     uint32_t end() const { return end_; }
     const uint8_t* data() const { return buf_.get(); }
     uint64_t bytes_read() const { return bytes_read_; }
-    uint16_t crc() const { return crc_; }
 
     // Asks the processor to fetch the hash heads of pos (a few positions
     // ahead of the one being searched), so that Insert finds them cached.
@@ -71,7 +70,9 @@ public:
     // the step before fetched), and its link.
     void PrefetchOlder(uint32_t pos) const {
         if (pos + 4 > end_) return;
-        const uint32_t cand = Older(head_[ChainHash(buf_.get() + pos)]);
+        const uint32_t newest = head_[ChainHash(buf_.get() + pos)];
+        if (newest == 0) return;  // an empty chain (its link is not written yet)
+        const uint32_t cand = Older(newest);
         __builtin_prefetch(buf_.get() + cand);
         __builtin_prefetch(&link_[cand & prev_mask_]);
     }
@@ -355,15 +356,15 @@ private:
     int hash3_shift_ = 32;
     int hash4_shift_ = 32;
     uint32_t prev_mask_ = 0;
-    std::unique_ptr<uint8_t[]> buf_;     // capacity_ bytes and zeroed slack for hashing past the end
-    std::unique_ptr<uint32_t[]> head_;   // newest position per four-byte hash; 0 is "none"
-    std::unique_ptr<uint32_t[]> head3_;  // newest position per three-byte hash
-    std::unique_ptr<uint32_t[]> head4_;  // wide chains: newest position per four-byte hash
+    ScratchPtr<uint8_t> buf_;     // capacity_ bytes and zeroed slack for hashing past the end
+    ScratchPtr<uint32_t> head_;   // newest position per four-byte hash; 0 is "none"
+    ScratchPtr<uint32_t> head3_;  // newest position per three-byte hash
+    ScratchPtr<uint32_t> head4_;  // wide chains: newest position per four-byte hash
     // Per position mod the window: chains link each to the older position
     // with the same hash (its distance back; 0 for none in reach), trees
     // keep its smaller and larger subtrees.
-    std::unique_ptr<uint16_t[]> link_;
-    std::unique_ptr<uint32_t[]> prev_;
+    ScratchPtr<uint16_t> link_;
+    ScratchPtr<uint32_t> prev_;
     size_t head_size_ = 0;
     size_t head3_size_ = 0;
     size_t head4_size_ = 0;
@@ -371,7 +372,6 @@ private:
     uint32_t end_ = 0;
     bool eof_ = false;
     uint64_t bytes_read_ = 0;
-    uint16_t crc_ = 0;
 };
 
 }  // namespace lha::enc

@@ -33,12 +33,12 @@ public:
           finder_(finder),
           block_(block),
           prices_(params.position_codes),
-          count_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
-          coasting_(std::make_unique_for_overwrite<uint8_t[]>(kStretchRoom + 1)),
-          candidates_(std::make_unique_for_overwrite<Candidate[]>(kCandidateRoom + kMaxPerPosition)),
-          price_(std::make_unique_for_overwrite<int32_t[]>(kStretchRoom + 1 + kLaneSlack)),
-          step_(std::make_unique_for_overwrite<uint32_t[]>(kStretchRoom + 1 + kLaneSlack)),
-          path_(std::make_unique_for_overwrite<Step[]>(kStretchRoom + 1)) {}
+          count_(MakeScratch<uint8_t>(kStretchRoom + 1)),
+          coasting_(MakeScratch<uint8_t>(kStretchRoom + 1)),
+          candidates_(MakeScratch<Candidate>(kCandidateRoom + kMaxPerPosition)),
+          price_(MakeScratch<int32_t>(kStretchRoom + 1 + kLaneSlack)),
+          step_(MakeScratch<uint32_t>(kStretchRoom + 1 + kLaneSlack)),
+          path_(MakeScratch<Step>(kStretchRoom + 1)) {}
 
     Status Run(uint32_t start);
 
@@ -88,14 +88,14 @@ private:
     PriceModel prices_;
 
     // Per position of the stretch; every entry is written before it is read.
-    std::unique_ptr<uint8_t[]> count_;     // number of candidates
-    std::unique_ptr<uint8_t[]> coasting_;  // its one candidate continues a long match
-    std::unique_ptr<Candidate[]> candidates_;
+    ScratchPtr<uint8_t> count_;     // number of candidates
+    ScratchPtr<uint8_t> coasting_;  // its one candidate continues a long match
+    ScratchPtr<Candidate> candidates_;
     // The cheapest way to reach it: its price and its last step (Solve);
     // lengths are weighed four at a time, so a few more entries follow.
-    std::unique_ptr<int32_t[]> price_;
-    std::unique_ptr<uint32_t[]> step_;
-    std::unique_ptr<Step[]> path_;
+    ScratchPtr<int32_t> price_;
+    ScratchPtr<uint32_t> step_;
+    ScratchPtr<Step> path_;
 };
 
 // Each position's cheapest way so far is its price and, beside it, a word

@@ -17,11 +17,12 @@
 constexpr int DOS_PATH_MAX = 260;
 
 // ---- conversions at the platform's edges ----------------------------------
-// Code page 932 <-> UTF-8. Characters that do not convert become '?' and the
-// result is false. A Unicode character whose code page 932 form would read
-// back as another character (U+00A5 YEN SIGN as 0x5C '\') does not convert.
+// Code page 932 <-> UTF-8. Characters that do not convert become stand_in
+// ('?' unless given) and the result is false. A Unicode character whose code
+// page 932 form would read back as another character (U+00A5 YEN SIGN as 0x5C
+// '\') does not convert.
 bool Cp932ToUtf8(const std::string& cp932, std::string& utf8);
-bool Utf8ToCp932(const std::string& utf8, std::string& cp932);
+bool Utf8ToCp932(const std::string& utf8, std::string& cp932, const char* stand_in = "?");
 
 // DOS path -> existing or to-be-created host path (UTF-8). Components that
 // exist are matched ignoring case, or as the short alias of a long name; the

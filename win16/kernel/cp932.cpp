@@ -92,7 +92,7 @@ bool Cp932ToUtf8(const std::string& cp932, std::string& utf8) {
     return Convert(ToUtf8(), cp932, utf8, Cp932CharLength);
 }
 
-bool Utf8ToCp932(const std::string& utf8, std::string& cp932) {
+bool Utf8ToCp932(const std::string& utf8, std::string& cp932, const char* stand_in) {
     std::string back;
     if (Convert(FromUtf8(), utf8, cp932, Utf8CharLength) && Cp932ToUtf8(cp932, back) && back == utf8)
         return true;
@@ -108,7 +108,7 @@ bool Utf8ToCp932(const std::string& utf8, std::string& cp932) {
         if (Convert(FromUtf8(), one, coded, Utf8CharLength) && Cp932ToUtf8(coded, back) && back == one) {
             cp932 += coded;
         } else {
-            cp932.push_back('?');
+            cp932 += stand_in;
             ok = false;
         }
     }

@@ -55,9 +55,9 @@ TEST(LossyNames, EveryFileStoredAndExtractedUnderItsRealName) {
     // The listing shows code page 932 forms with a stand-in.
     RunOutput l = RunLine("l -x " + archive);
     ASSERT_EQ(l.result, 0) << l.text;
-    EXPECT_EQ(Count(l.text, "\nd/x?.txt\n"), 2) << l.text;
-    EXPECT_EQ(Count(l.text, "\nd/e?/a.txt\n"), 2) << l.text;
-    EXPECT_EQ(Count(l.text, "\n" + Cp932("d/日本") + "?.txt\n"), 1) << l.text;
+    EXPECT_EQ(Count(l.text, "\n" + Cp932("d/x〓.txt") + "\n"), 2) << l.text;
+    EXPECT_EQ(Count(l.text, "\n" + Cp932("d/e〓/a.txt") + "\n"), 2) << l.text;
+    EXPECT_EQ(Count(l.text, "\n" + Cp932("d/日本〓.txt") + "\n"), 1) << l.text;
     EXPECT_EQ(Count(l.text, "\n" + Cp932("d/日本語.txt") + "\n"), 1) << l.text;
     EXPECT_NE(l.text.find(" 10 files"), std::string::npos) << l.text;
 
@@ -65,11 +65,11 @@ TEST(LossyNames, EveryFileStoredAndExtractedUnderItsRealName) {
     ASSERT_EQ(x.result, 0) << x.text;
     ExpectFiles(d / "out", "ours");
 
-    // Addressed by the names the listing shows.
-    RunOutput e = RunLine("e " + archive + " " + d.path() + "/one/ d/x?.txt");
+    // Addressed by the names the listing shows (two that show alike go together).
+    RunOutput e = RunLine("e " + archive + " " + d.path() + "/one/ " + Cp932("d/x〓.txt"));
     EXPECT_EQ(e.result, 0) << e.text;
     EXPECT_EQ(Tree(d / "one"), (std::vector<std::string>{"x😀.txt", "x😃.txt"}));
-    RunOutput del = RunLine("d " + archive + " d/e?/a.txt");
+    RunOutput del = RunLine("d " + archive + " " + Cp932("d/e〓/a.txt"));
     EXPECT_EQ(del.result, 0) << del.text;
     l = RunLine("l " + archive);
     EXPECT_NE(l.text.find("  8 files"), std::string::npos) << l.text;
@@ -120,10 +120,41 @@ TEST(LossyNames, NamesThatStillMeetAreSaidNeverDroppedSilently) {
     WriteFile(d / "t/d/a\xfe.txt", "two\n");
     RunOutput a = RunLine("a " + (d / "t.lzh") + " " + d.path() + "/t/ d");
     EXPECT_EQ(a.result, lha::kResultSkipped) << a.text;
-    EXPECT_EQ(Count(a.text, "d/a?.txt - skipped: another file in its folder is stored under the same name"),
+    EXPECT_EQ(Count(a.text, Cp932("d/a〓.txt") +
+                                " - skipped: another file in its folder is stored under the same name"),
               1)
         << a.text;
-    EXPECT_EQ(Count(a.text, "d/a?.txt - added"), 1) << a.text;
+    EXPECT_EQ(Count(a.text, Cp932("d/a〓.txt") + " - added"), 1) << a.text;
+}
+
+// The stand-in is no wildcard: a name as the listing shows it, given back to
+// extract or delete, picks that entry and not its neighbours of the same
+// shape; a '?' the user types still picks by shape.
+TEST(LossyNames, AShownNamePicksNoNeighbourOfTheSameShape) {
+    TempDir d;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"x😀.txt", "emoji\n"}, {"xa.txt", "plain\n"}, {"한국어.txt", "hangul\n"}, {"abc.txt", "abc\n"}};
+    MakeDirs(d / "t/d");
+    for (auto& [name, bytes] : files) WriteFile(d / ("t/d/" + name), bytes);
+    const std::string archive = d / "t.lzh";
+    ASSERT_EQ(RunLine("a " + archive + " " + d.path() + "/t/ d").result, 0);
+
+    RunOutput l = RunLine("l -x " + archive);
+    for (const char* shown : {"d/x〓.txt", "d/〓〓〓.txt", "d/xa.txt", "d/abc.txt"})
+        EXPECT_EQ(Count(l.text, "\n" + Cp932(shown) + "\n"), 1) << shown << "\n" << l.text;
+
+    RunOutput e = RunLine("e " + archive + " " + d.path() + "/one/ " + Cp932("d/x〓.txt"));
+    EXPECT_EQ(e.result, 0) << e.text;
+    EXPECT_EQ(Tree(d / "one"), std::vector<std::string>{"x😀.txt"});
+    RunOutput del = RunLine("d " + archive + " " + Cp932("d/〓〓〓.txt"));
+    EXPECT_EQ(del.result, 0) << del.text;
+    RunOutput x = RunLine("x " + archive + " " + d.path() + "/out/");
+    EXPECT_EQ(x.result, 0) << x.text;
+    EXPECT_EQ(Tree(d / "out"), (std::vector<std::string>{"d/", "d/abc.txt", "d/xa.txt", "d/x😀.txt"}));
+
+    RunOutput w = RunLine("e " + archive + " " + d.path() + "/two/ d/x?.txt");
+    EXPECT_EQ(w.result, 0) << w.text;
+    EXPECT_EQ(Tree(d / "two"), (std::vector<std::string>{"xa.txt", "x😀.txt"}));
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ void MakeTree(const TempDir& d) {
     std::string noise(300000, 0);
     for (char& c : noise) c = static_cast<char>(rng());
     WriteFile(d / "src/noise.bin", noise);
+    // Stored too, its packed attempt dropped while still in the write buffer.
+    WriteFile(d / "src/sub/noise-small.bin", noise.substr(0, 5000));
     WriteFile(d / "src/empty.txt", "");
     WriteFile(d / "src/sub/runs.bin", std::string(200000, 'z') + std::string(1000, 'y'));
     std::string large(17u << 20, 0);

@@ -217,7 +217,7 @@ std::string FindProgram(const std::string& name) {
 
 std::string Cp932(const std::string& utf8) {
     std::string out;
-    Utf8ToCp932(utf8, out);
+    Utf8ToCp932(utf8, out, "\x81\xAC");
     return out;
 }
 

@@ -83,7 +83,7 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, const std::vector
 // The program's full path when it is on PATH, else "".
 std::string FindProgram(const std::string& name);
 
-// A UTF-8 name in code page 932 ('?' for what it lacks).
+// A UTF-8 name in code page 932 ("〓" for what it lacks), as listings show it.
 std::string Cp932(const std::string& utf8);
 
 std::string CorpusDir();  // .../corpus/lhasa/archives

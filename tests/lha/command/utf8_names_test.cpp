@@ -1,5 +1,5 @@
 // Names stored in UTF-8 (archivers on Unix write them so): listed and
-// selected in their code page 932 form ('?' for what it lacks), extracted
+// selected in their code page 932 form ("〓" for what it lacks), extracted
 // under their real names. Code page 932 names stay as they are, even where
 // their bytes would also be UTF-8.
 #include "test_support.h"
@@ -22,7 +22,7 @@ TEST(Utf8Names, RecognisedListedSelectedAndExtractedUnderTheirNames) {
                            }));
     RunOutput l = RunLine("l -x " + (d / "u.lzh"));
     ASSERT_EQ(l.result, 0) << l.text;
-    for (const std::string& shown : {Cp932("日本語ファイル.txt"), Cp932("資料/") + "???.txt",
+    for (const std::string& shown : {Cp932("日本語ファイル.txt"), Cp932("資料/〓〓〓.txt"),
                                      Cp932("café.txt"), Cp932("日本語.txt"), Cp932("ﾃｱ.txt")})
         EXPECT_NE(l.text.find("\n" + shown + "\n"), std::string::npos) << shown << "\n" << l.text;
 

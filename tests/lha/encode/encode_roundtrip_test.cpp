@@ -118,5 +118,23 @@ TEST(EncodeRoundTrip, UnusualInputsUnpack) {
     }
 }
 
+// Entries of a few hundred bytes to a few KiB, the most common files: their
+// blocks have few codes, so the decoder builds small tables, and it decodes
+// them up to their last byte without a check per code.
+TEST(EncodeRoundTrip, SmallEntriesOfManySizesUnpack) {
+    for (const char* method : {"-lh5-", "-lh7-"}) {
+        for (Kind kind : kKinds) {
+            for (size_t size = 4; size <= 4200; size += size < 1100 ? 37 : 331) {
+                SCOPED_TRACE(std::string(method) + " " + KindName(kind) + " " + std::to_string(size));
+                ExpectDecoderReadsBack(method, MakeSample(kind, size, size), lha::kDefaultEncodeLevel);
+            }
+            for (size_t size : {1023, 1024, 1025, 1030}) {
+                SCOPED_TRACE(std::string(method) + " " + KindName(kind) + " " + std::to_string(size));
+                ExpectDecoderReadsBack(method, MakeSample(kind, size), lha::kDefaultEncodeLevel);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace encode_test
