@@ -117,6 +117,14 @@ void StoreLanes(void* p, Lanes v) {
     std::memcpy(p, &v, sizeof v);
 }
 constexpr int32_t kUnreached = INT32_MAX;
+// Selects, not branches: which way is cheaper is hard to foresee.
+inline void TakeIfCheaper(int32_t* price, uint32_t* step, int32_t new_price, uint32_t new_step) {
+    const int32_t old_price = *price;
+    const uint32_t old_step = *step;
+    const bool cheaper = new_price < old_price;
+    *price = cheaper ? new_price : old_price;
+    *step = cheaper ? new_step : old_step;
+}
 constexpr uint32_t StepWord(int from, uint16_t distance) {
     return static_cast<uint32_t>(from) << 16 | distance;
 }
@@ -137,10 +145,7 @@ void OptimalParser::Solve(const uint8_t* data, int n) {
     for (int k = 0; k < n; ++k) {
         const int32_t here = price[k];
         const int32_t lit = here + prices_.Literal(data[k]);
-        if (lit < price[k + 1]) {
-            price[k + 1] = lit;
-            step[k + 1] = StepWord(k, 0);
-        }
+        TakeIfCheaper(price + k + 1, step + k + 1, lit, StepWord(k, 0));
         // The candidates of the positions lie one after the other.
         const Candidate* c = candidates;
         candidates += count[k];
@@ -151,10 +156,7 @@ void OptimalParser::Solve(const uint8_t* data, int n) {
             const int l = c[0].length <= room ? c[0].length : room;
             if (l < kMinMatch) continue;
             const int32_t t = here + prices_.Distance(c[0].distance) + length_price[l];
-            if (t < price[k + l]) {
-                price[k + l] = t;
-                step[k + l] = StepWord(k, c[0].distance);
-            }
+            TakeIfCheaper(price + k + l, step + k + l, t, StepWord(k, c[0].distance));
             continue;
         }
         int shorter = kMinMatch - 1;

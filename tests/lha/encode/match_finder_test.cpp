@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,49 @@ TEST(MatchFinder, ChainsOfferPlantedMatchesOfEveryLength) {
                 found = found || (out[i].length == p.length && out[i].distance == p.distance);
             }
             EXPECT_TRUE(found) << n << " candidates, the longest " << (n ? out[n - 1].length : 0);
+        }
+    }
+}
+
+// A block of noise over and over, read through a buffer that slides several
+// times: every position is on a long chain whose older links lead out of the
+// buffer after a slide. Each candidate offered must be a real match inside
+// the history, and the repeat must be found at nearly every position.
+TEST(MatchFinder, ChainsStayInsideTheBufferAfterItSlides) {
+    constexpr size_t kPeriod = 5000;
+    const std::vector<uint8_t> block = MakeSample(Kind::Random, kPeriod, 7);
+    std::vector<uint8_t> data;
+    while (data.size() < (size_t{3} << 20)) data.insert(data.end(), block.begin(), block.end());
+    for (int dict_bits : {13, 16}) {
+        for (int chain_bytes : {4, 6}) {
+            SCOPED_TRACE("history bits " + std::to_string(dict_bits) + ", chain bytes " +
+                         std::to_string(chain_bytes));
+            lha::MemorySource in(data.data(), data.size());
+            MatchFinder finder(dict_bits, false, chain_bytes, in);
+            const uint32_t max_distance = (1u << dict_bits) - 1;
+            uint64_t done = 0, repeats = 0;
+            uint32_t pos = 0;
+            for (;;) {
+                ASSERT_TRUE(finder.Refill(pos));
+                if (pos >= finder.end()) break;
+                const MatchFinder::Recent recent = finder.Insert(pos);
+                MatchFinder::Candidate out[24];
+                const int n = finder.FindAll(pos, recent, 4, 256, out, 24);
+                const uint8_t* here = finder.data() + pos;
+                for (int i = 0; i < n; ++i) {
+                    ASSERT_GE(out[i].distance, 1u);
+                    ASSERT_LE(out[i].distance, max_distance);
+                    ASSERT_LE(out[i].distance, pos);
+                    ASSERT_LE(out[i].length, finder.end() - pos);
+                    ASSERT_EQ(std::memcmp(here, here - out[i].distance, out[i].length), 0)
+                        << "at " << done << ", distance " << out[i].distance;
+                }
+                if (done >= kPeriod + 256 && n > 0 && out[n - 1].distance == kPeriod) ++repeats;
+                ++done;
+                ++pos;
+            }
+            EXPECT_EQ(done, data.size());
+            EXPECT_GT(repeats, (done - kPeriod) * 9 / 10);
         }
     }
 }
