@@ -69,16 +69,20 @@ TEST(MatchFinder, ChainsOfferPlantedMatchesOfEveryLength) {
     }
 }
 
-// A block of noise over and over, read through a buffer that slides several
-// times: every position is on a long chain whose older links lead out of the
-// buffer after a slide. Each candidate offered must be a real match inside
-// the history, and the repeat must be found at nearly every position.
+// A block of noise over and over, each time with other bytes here and there,
+// read through a buffer that slides several times: the chains are walked to
+// their full length, three periods back, and right after a slide the last
+// links lead out of the buffer. Each candidate offered must be a real match
+// inside the history, and the repeats must be found.
 TEST(MatchFinder, ChainsStayInsideTheBufferAfterItSlides) {
-    constexpr size_t kPeriod = 5000;
-    const std::vector<uint8_t> block = MakeSample(Kind::Random, kPeriod, 7);
-    std::vector<uint8_t> data;
-    while (data.size() < (size_t{3} << 20)) data.insert(data.end(), block.begin(), block.end());
     for (int dict_bits : {13, 16}) {
+        const size_t period = dict_bits == 13 ? 2500 : 20000;  // three periods fit the history
+        const std::vector<uint8_t> block = MakeSample(Kind::Random, period, 7);
+        const std::vector<uint8_t> noise = MakeSample(Kind::Random, size_t{3} << 20, 8);
+        std::vector<uint8_t> data;
+        while (data.size() < noise.size()) data.insert(data.end(), block.begin(), block.end());
+        data.resize(noise.size());
+        for (size_t i = 0; i < data.size(); i += 50) data[i] = noise[i];
         for (int chain_bytes : {4, 6}) {
             SCOPED_TRACE("history bits " + std::to_string(dict_bits) + ", chain bytes " +
                          std::to_string(chain_bytes));
@@ -102,12 +106,12 @@ TEST(MatchFinder, ChainsStayInsideTheBufferAfterItSlides) {
                     ASSERT_EQ(std::memcmp(here, here - out[i].distance, out[i].length), 0)
                         << "at " << done << ", distance " << out[i].distance;
                 }
-                if (done >= kPeriod + 256 && n > 0 && out[n - 1].distance == kPeriod) ++repeats;
+                if (n > 0 && out[n - 1].distance % period == 0) ++repeats;
                 ++done;
                 ++pos;
             }
             EXPECT_EQ(done, data.size());
-            EXPECT_GT(repeats, (done - kPeriod) * 9 / 10);
+            EXPECT_GT(repeats, done * 3 / 4);
         }
     }
 }
