@@ -17,11 +17,12 @@ WORK=$(mktemp -d /tmp/zorvi-engine-bench.XXXXXX)
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 
 # best_of_3 [runner options] -- PROGRAM ARGS ; sets BEST and MEM.
-# PREP (a function name) runs before each try, untimed.
+# PREP (a function name) runs before each try, untimed; TRIES (3 unless
+# set) is the number of tries.
 PREP=true
 best_of_3() {
     BEST="" MEM=""
-    for _ in 1 2 3; do
+    for _ in $(seq "${TRIES:-3}"); do
         "$PREP"
         read -r secs kib status < <("$RUNNER" "$@")
         if [ "$status" != 0 ]; then echo "warning: $* exited $status" >&2; fi

@@ -2,10 +2,13 @@
 # speed-goals.sh [BUILD_DIR] [CORPUS_DIR]
 #
 # The engine's speed goals, each as a ratio on the same inputs (best wall time
-# of 3; peak memory of the program from getrusage, via engine-runner):
+# of 3, of 5 for item 1; peak memory of the program from getrusage, via
+# engine-runner):
 #   1. extracting the 20,000 small files: zorvi-lha vs lhasa and tar -xzf
-#      (µs per file), with all threads and with one; with ZORVI_BASELINE_LHA
-#      (another zorvi-lha, e.g. an older build) also against it;
+#      (µs per file), with all threads, two and one; with ZORVI_BASELINE_LHA
+#      (another zorvi-lha, e.g. an older build) also against it (all threads,
+#      the two in turn); and extract-floor: the kernel's own cost of making
+#      the same files beside one thread;
 #   2. -lh7- compression of the mixed corpus: time and size, one thread and
 #      all threads, against gzip -6 of the same tar; with ZORVI_BASELINE_LHA
 #      also one thread against it (the two in turn) and its size;
@@ -28,15 +31,37 @@ THREADS=${ZORVI_LHA_THREADS:-$(nproc)}
 echo "machine: $(nproc) processors; all threads = $THREADS; load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # ---- 1. extracting 20,000 small files -----------------------------------------
+# Best of 5. Before each try the previous tree is removed and the disk synced,
+# untimed, so that no try pays for the one before it.
 SMALL_FILES=$(find "$CORPUS/small" -type f | wc -l)
 "$LHA" a -lh5 "$WORK/small.lzh" "$CORPUS/" small >/dev/null
 tar -C "$CORPUS" -czf "$WORK/small.tar.gz" small
-PREP() { rm -rf "$WORK/x"; mkdir "$WORK/x"; }
+PREP() { rm -rf "$WORK/x"; mkdir "$WORK/x"; sync; }
 PREP=PREP
-best_of_3 -- env ZORVI_LHA_THREADS="$THREADS" "$LHA" x -m "$WORK/small.lzh" "$WORK/x/"
-x_all=$BEST
-diff -r "$WORK/x/small" "$CORPUS/small" >/dev/null || echo "warning: extracted files differ" >&2
-best_of_3 -- env ZORVI_LHA_THREADS=1 "$LHA" x -m "$WORK/small.lzh" "$WORK/x/"
+TRIES=5
+# x_ours THREADS: best_of_3 of our extraction, then its files checked.
+x_ours() {
+    best_of_3 -- env ZORVI_LHA_THREADS="$1" "$LHA" x -m "$WORK/small.lzh" "$WORK/x/"
+    diff -r "$WORK/x/small" "$CORPUS/small" >/dev/null || echo "warning: extracted files differ ($1 threads)" >&2
+}
+x_all="" x_base=""
+if [ -n "${ZORVI_BASELINE_LHA:-}" ]; then
+    # All threads, ours and the baseline in turn, so that both meet the same load.
+    TRIES=1
+    for _ in 1 2 3 4 5; do
+        x_ours "$THREADS"
+        if [ -z "$x_all" ] || awk "BEGIN{exit !($BEST < $x_all)}"; then x_all=$BEST; fi
+        best_of_3 -- env ZORVI_LHA_THREADS="$THREADS" "$ZORVI_BASELINE_LHA" x -m "$WORK/small.lzh" "$WORK/x/"
+        if [ -z "$x_base" ] || awk "BEGIN{exit !($BEST < $x_base)}"; then x_base=$BEST; fi
+    done
+    TRIES=5
+else
+    x_ours "$THREADS"
+    x_all=$BEST
+fi
+x_ours 2
+x_two=$BEST
+x_ours 1
 x_one=$BEST
 best_of_3 -C "$WORK/x" -- tar -xzf "$WORK/small.tar.gz"
 x_tar=$BEST
@@ -45,14 +70,11 @@ if command -v lhasa >/dev/null; then
     best_of_3 -C "$WORK/x" -- lhasa xf "$WORK/small.lzh"
     x_lhasa=$BEST
 fi
-x_base=""
-if [ -n "${ZORVI_BASELINE_LHA:-}" ]; then
-    best_of_3 -- env ZORVI_LHA_THREADS="$THREADS" "$ZORVI_BASELINE_LHA" x -m "$WORK/small.lzh" "$WORK/x/"
-    x_base=$BEST
-fi
+TRIES=3
 PREP=true
+rm -rf "$WORK/x"
 us() { awk "BEGIN{printf \"%.1f\", $1 * 1e6 / $SMALL_FILES}"; }
-echo "1. extract $SMALL_FILES small files: zorvi-lha $x_all s ($(us "$x_all") us/file; one thread $x_one s, $(us "$x_one") us/file), tar -xzf $x_tar s ($(us "$x_tar") us/file)${x_lhasa:+, lhasa $x_lhasa s ($(us "$x_lhasa") us/file)}"
+echo "1. extract $SMALL_FILES small files: zorvi-lha all threads $x_all s ($(us "$x_all") us/file), two threads $x_two s ($(us "$x_two") us/file), one thread $x_one s ($(us "$x_one") us/file); tar -xzf $x_tar s ($(us "$x_tar") us/file)${x_lhasa:+, lhasa $x_lhasa s ($(us "$x_lhasa") us/file)}"
 echo "   ours/tar: $(ratio "$x_all" "$x_tar")x (goal < 1) $(check "$x_all < $x_tar")"
 if [ -n "$x_lhasa" ]; then
     echo "   ours/lhasa: $(ratio "$x_all" "$x_lhasa")x (goal < 1) $(check "$x_all < $x_lhasa")"
@@ -60,7 +82,12 @@ fi
 if [ -n "$x_base" ]; then
     # edfde91 took 1.07 times as long as LHa for UNIX: 0.467 of it is half of LHa for UNIX's time.
     echo "   baseline $ZORVI_BASELINE_LHA $x_base s ($(us "$x_base") us/file): ours/baseline $(ratio "$x_all" "$x_base")x (goal <= 0.467 against edfde91) $(check "$x_all <= 0.467 * $x_base")"
+    echo "   two threads/baseline $(ratio "$x_two" "$x_base")x, one thread/baseline $(ratio "$x_one" "$x_base")x"
 fi
+# How near one thread is to what the kernel itself needs to make these files.
+ninja -C "$BUILD" extract-floor >/dev/null
+mkdir -p "$WORK/floor"
+"$BUILD/bin/extract-floor" -r 5 "$CORPUS/small" "$WORK/floor" "$LHA" "$WORK/small.lzh" | sed 's/^/   /'
 
 # ---- 2. -lh7- compression -------------------------------------------------------
 PREP() { rm -f "$WORK/m7.lzh"; }
