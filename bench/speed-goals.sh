@@ -70,7 +70,7 @@ if command -v lhasa >/dev/null; then
     best_of_3 -C "$WORK/x" -- lhasa xf "$WORK/small.lzh"
     x_lhasa=$BEST
 fi
-TRIES=3
+unset TRIES
 PREP=true
 rm -rf "$WORK/x"
 us() { awk "BEGIN{printf \"%.1f\", $1 * 1e6 / $SMALL_FILES}"; }

@@ -4,6 +4,17 @@
 
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A kept block is out of bounds until it is taken again, so a coder that
+// reads an array it gave back still fails in the sanitizer build.
+#define LHA_SCRATCH_KEPT(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define LHA_SCRATCH_TAKEN(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define LHA_SCRATCH_KEPT(p, n) ((void)(p), (void)(n))
+#define LHA_SCRATCH_TAKEN(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace lha::enc {
 namespace {
 
@@ -37,6 +48,7 @@ public:
         blocks_[best] = blocks_[--count_];
         bytes_ -= b.capacity;
         *capacity = b.capacity;
+        LHA_SCRATCH_TAKEN(b.p, b.capacity);
         return b.p;
     }
 
@@ -45,12 +57,17 @@ public:
             ::operator delete(p);
             return;
         }
+        LHA_SCRATCH_KEPT(p, capacity);
         blocks_[count_++] = Block{p, capacity};
         bytes_ += capacity;
     }
 
     void Release() {
-        while (count_ > 0) ::operator delete(blocks_[--count_].p);
+        while (count_ > 0) {
+            const Block b = blocks_[--count_];
+            LHA_SCRATCH_TAKEN(b.p, b.capacity);
+            ::operator delete(b.p);
+        }
         bytes_ = 0;
     }
 
