@@ -170,25 +170,22 @@ public:
         const uint16_t head2 = Load16(scan);
         int best = kMinMatch - 1;
         int n = 0;
-        if (near3 > limit) {
-            const uint8_t* m = base + near3;
-            if (Load16(m) == head2 && m[2] == scan[2]) {
-                best = 3 + CommonLength(scan + 3, m + 3, max_len - 3);
-                out[n++] = Candidate{static_cast<uint16_t>(best), static_cast<uint16_t>(pos - near3)};
-                if (best >= nice_length) return n;
-            }
+        // The tests of each candidate are combined without branches (they are
+        // hard to foresee); every position of the buffer is readable.
+        const uint8_t* m3 = base + near3;
+        if ((near3 > limit) & (Load16(m3) == head2) & (m3[2] == scan[2])) {
+            best = 3 + CommonLength(scan + 3, m3 + 3, max_len - 3);
+            out[n++] = Candidate{static_cast<uint16_t>(best), static_cast<uint16_t>(pos - near3)};
+            if (best >= nice_length) return n;
         }
         // A wide chain may skip the newest four- and five-byte matches.
-        if (recent.four > limit && recent.four != near3 && max_len >= 4) {
-            const uint8_t* m = base + recent.four;
-            if (Load32(m) == Load32(scan)) {
-                const int len = 4 + CommonLength(scan + 4, m + 4, max_len - 4);
-                if (len > best) {
-                    best = len;
-                    out[n++] =
-                        Candidate{static_cast<uint16_t>(best), static_cast<uint16_t>(pos - recent.four)};
-                    if (best >= nice_length) return n;
-                }
+        const uint8_t* m4 = base + recent.four;
+        if ((recent.four > limit) & (recent.four != near3) & (max_len >= 4) & (Load32(m4) == Load32(scan))) {
+            const int len = 4 + CommonLength(scan + 4, m4 + 4, max_len - 4);
+            if (len > best) {
+                best = len;
+                out[n++] = Candidate{static_cast<uint16_t>(best), static_cast<uint16_t>(pos - recent.four)};
+                if (best >= nice_length) return n;
             }
         }
         uint16_t tail2 = Load16(scan + best - 1);
@@ -199,7 +196,7 @@ public:
             // compared, so the two loads from memory overlap.
             const uint32_t next = Older(cand);
             __builtin_prefetch(base + next);
-            if (Load16(m + best - 1) == tail2 && Load16(m) == head2) {
+            if ((Load16(m + best - 1) == tail2) & (Load16(m) == head2)) {
                 const int len = 2 + CommonLength(scan + 2, m + 2, max_len - 2);
                 if (len > best) {
                     best = len;
@@ -304,7 +301,7 @@ private:
     // past pos and reads as none.
     uint32_t Older(uint32_t pos) const {
         const uint32_t older = pos - link_[pos & prev_mask_];
-        return older < pos ? older : 0;
+        return older & (0u - static_cast<uint32_t>(older < pos));  // no branch
     }
     static uint16_t Load16(const uint8_t* p) {
         uint16_t v;
