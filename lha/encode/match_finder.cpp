@@ -1,6 +1,6 @@
 // Buffer management of MatchFinder: reading ahead in large pieces, sizing the
 // tables to the input, and sliding the window down when the buffer is full,
-// rebasing the heads and the trees.
+// rebasing the chains.
 #include "match_finder.h"
 
 namespace lha::enc {
@@ -49,12 +49,8 @@ bool MatchFinder::SizeTables() {
         hash4_shift_ = hash3_shift_;
     }
     head_ = MakeZeroedScratch<uint32_t>(head_size_);
-    if (tree_) {
-        prev_size_ = 2 * size_t{prev_size};
-        prev_ = MakeScratch<uint32_t>(prev_size_);
-    } else {
-        link_ = MakeScratch<uint16_t>(prev_size);
-    }
+    prev_size_ = tree_ ? 2 * size_t{prev_size} : prev_size;
+    prev_ = MakeScratch<uint32_t>(prev_size_);
     hash_shift_ = 32 - hash_bits;
     prev_mask_ = prev_size - 1;
     return true;

@@ -60,10 +60,7 @@ public:
         if (pos + 4 > end_) return;
         const uint32_t cand = head_[ChainHash(buf_.get() + pos)];
         __builtin_prefetch(buf_.get() + cand);
-        if (tree_)
-            __builtin_prefetch(&prev_[2 * (cand & prev_mask_)]);
-        else
-            __builtin_prefetch(&link_[cand & prev_mask_]);
+        __builtin_prefetch(&prev_[(tree_ ? 2 : 1) * (cand & prev_mask_)]);
     }
 
     // Chains only, nearer still: the candidate after the newest (whose link
@@ -74,7 +71,7 @@ public:
         if (newest == 0) return;  // an empty chain (its link is not written yet)
         const uint32_t cand = Older(newest);
         __builtin_prefetch(buf_.get() + cand);
-        __builtin_prefetch(&link_[cand & prev_mask_]);
+        __builtin_prefetch(&prev_[cand & prev_mask_]);
     }
 
     // The newest earlier positions whose first three and first four bytes
@@ -98,8 +95,7 @@ public:
             head4_[h4] = pos;
         }
         const uint32_t h = ChainHash(p);
-        const uint32_t back = pos - head_[h];
-        link_[pos & prev_mask_] = static_cast<uint16_t>(back > 0xFFFF ? 0 : back);
+        prev_[pos & prev_mask_] = head_[h];
         head_[h] = pos;
         return recent;
     }
@@ -295,14 +291,9 @@ public:
     }
 
 private:
-    // The older position on pos's chain; 0 when there is none in reach. A
-    // link counts back from its own position, so it needs no rebasing when
-    // the buffer slides: one that would lead before the buffer's start wraps
-    // past pos and reads as none.
-    uint32_t Older(uint32_t pos) const {
-        const uint32_t older = pos - link_[pos & prev_mask_];
-        return older & (0u - static_cast<uint32_t>(older < pos));  // no branch
-    }
+    // The older position on pos's chain; 0 when there is none (a slide of
+    // the buffer turns links that lead out of it into 0).
+    uint32_t Older(uint32_t pos) const { return prev_[pos & prev_mask_]; }
     static uint16_t Load16(const uint8_t* p) {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -348,7 +339,7 @@ private:
     const uint32_t capacity_;
     // The tables are sized after the first read, so that a small input pays
     // only for tables of its size. Every position is inserted before its
-    // chain is walked, so prev_ and link_ need no clearing.
+    // chain is walked, so prev_ needs no clearing.
     int hash_shift_ = 32;
     int hash3_shift_ = 32;
     int hash4_shift_ = 32;
@@ -358,9 +349,7 @@ private:
     ScratchPtr<uint32_t> head3_;  // newest position per three-byte hash
     ScratchPtr<uint32_t> head4_;  // wide chains: newest position per four-byte hash
     // Per position mod the window: chains link each to the older position
-    // with the same hash (its distance back; 0 for none in reach), trees
-    // keep its smaller and larger subtrees.
-    ScratchPtr<uint16_t> link_;
+    // with the same hash, trees keep its smaller and larger subtrees.
     ScratchPtr<uint32_t> prev_;
     size_t head_size_ = 0;
     size_t head3_size_ = 0;
