@@ -15,6 +15,13 @@ namespace lha {
 
 namespace {
 
+// A directory's path below the destination as made_ keys it ("a/b").
+std::string MadeKey(const std::vector<std::string>& dirs) {
+    std::string path;
+    for (const std::string& d : dirs) path += (path.empty() ? "" : "/") + d;
+    return path;
+}
+
 mode_t FileModeFor(const Entry& e, const RestoreOptions& opts) {
     if (opts.attributes) {
         if (e.has_unix_mode) return e.unix_mode & 0777;
@@ -64,15 +71,13 @@ Status Destination::OpenDirs(const std::vector<std::string>& dirs, bool create, 
     // directories below it are opened (and the destination itself given as
     // a descriptor of its own when dirs is empty).
     FdCloser current;
-    std::string path;  // of the directory reached, as made_ holds it
-    for (const std::string& name : dirs) {
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        const std::string& name = dirs[i];
         const int from = current.get() >= 0 ? current.get() : fd_;
-        if (!path.empty()) path += '/';
-        path += name;
         int next = Io().OpenDir(from, name, true);
         if (next < 0 && errno == ENOENT && create) {
             if (Io().MakeDir(from, name, 0777))
-                made_.insert(path);
+                made_.insert(MadeKey({dirs.begin(), dirs.begin() + static_cast<std::ptrdiff_t>(i) + 1}));
             else if (errno != EEXIST)
                 return Status::Io;
             next = Io().OpenDir(from, name, true);
@@ -89,7 +94,7 @@ Status Destination::OpenDirs(const std::vector<std::string>& dirs, bool create, 
         if (current.get() < 0) return Status::Io;
     }
     bool is_fresh = false;
-    if (!dirs.empty() && made_.count(path)) {
+    if (!dirs.empty() && made_.count(MadeKey(dirs))) {
         // Made by this run: it holds only what this run puts there.
         is_fresh = true;
     } else {
@@ -115,11 +120,7 @@ Status Destination::MakeDir(const std::vector<std::string>& dirs) {
     FdCloser closer(fd);
     bool made = false;
     const Status s = MakeEntryDir(fd, dirs.back(), &made);
-    if (made) {
-        std::string path;
-        for (const std::string& d : dirs) path += (path.empty() ? "" : "/") + d;
-        made_.insert(path);
-    }
+    if (made) made_.insert(MadeKey(dirs));
     return s;
 }
 

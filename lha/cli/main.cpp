@@ -23,22 +23,16 @@ namespace {
 // written are never touched.
 constexpr uint32_t kOutputBytes = 64u * 1024 * 1024;
 
-// Prints code page 932 text as UTF-8. Lines of plain ASCII (most of a
-// listing) are written as they are; only the others go through the converter.
+// Prints code page 932 text as UTF-8, a line at a time, so that lines of
+// plain ASCII (most of a listing) pass the converter untouched.
 void WriteUtf8(const char* text) {
     const char* p = text;
     while (*p) {
         const char* end = std::strchr(p, '\n');
         size_t n = end ? static_cast<size_t>(end - p) + 1 : std::strlen(p);
-        bool ascii = true;
-        for (size_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
-        if (ascii) {
-            std::fwrite(p, 1, n, stdout);
-        } else {
-            std::string utf8;
-            Cp932ToUtf8(std::string(p, n), utf8);
-            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-        }
+        std::string utf8;
+        Cp932ToUtf8(std::string(p, n), utf8);
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
         p += n;
     }
 }

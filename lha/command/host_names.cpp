@@ -7,10 +7,6 @@
 namespace lha {
 
 std::string HostNameOf(const std::string& cp932) {
-    // ASCII reads the same in both (0x5C stays '\\', 0x7E '~'): no conversion.
-    bool ascii = true;
-    for (char c : cp932) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) return cp932;
     std::string utf8;
     Cp932ToUtf8(cp932, utf8);  // bytes that do not convert become '?'
     return utf8;
@@ -30,8 +26,8 @@ std::vector<std::string> HostNamesOf(const std::vector<std::string>& cp932) {
 bool NeedsUtf8Name(const std::string& utf8) {
     // Names that are not UTF-8 keep their code page 932 form ("〓" for what does not convert).
     if (!LooksLikeUtf8Name(utf8, 'U')) return false;
-    std::string cp932, back;
-    return !Utf8ToCp932(utf8, cp932) || !Cp932ToUtf8(cp932, back) || back != utf8;
+    std::string cp932;
+    return !Utf8ToCp932(utf8, cp932);  // Utf8ToCp932 is true only when it comes back the same
 }
 
 }  // namespace lha

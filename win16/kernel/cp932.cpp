@@ -56,6 +56,13 @@ size_t Utf8CharLength(std::string_view rest) {
 bool Convert(Converter& conv, std::string_view in, std::string& out,
              size_t (*char_length)(std::string_view)) {
     out.clear();
+    // ASCII reads the same in both (0x5C stays '\\', 0x7E '~'): no conversion.
+    bool ascii = true;
+    for (char c : in) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        out.assign(in);
+        return true;
+    }
     if (!conv.usable()) {
         // No converter: ASCII passes, everything else is lost.
         bool ok = true;
