@@ -16,7 +16,9 @@
 #   4. memory of adding 20,000 small files against adding 2,000 of them
 #      (bytes per entry);
 #   5. compressing the mixed corpus (-lh5-) with ZORVI_LHA_THREADS=4 against
-#      =1: speed-up, and the two archives compared byte for byte.
+#      =1, the two in turn (PAIRS5 pairs, 7 unless set): the ratio of the best
+#      times and the median of the pairs' ratios, and the two archives
+#      compared byte for byte after every pair.
 # Not a CTest test.
 set -euo pipefail
 export LC_ALL=C TZ=UTC
@@ -151,15 +153,19 @@ per=$(awk "BEGIN{printf \"%.0f\", ($mem_all - $mem_few) * 1024 / ($SMALL_FILES -
 echo "4. adding $SMALL_FILES files: peak $mem_all KiB; 2,000 files: $mem_few KiB: $per bytes per entry (was about 530)"
 
 # ---- 5. parallel compression -------------------------------------------------------
-PREP() { rm -f "$WORK/p1.lzh"; }
-PREP=PREP
-best_of_3 -- env ZORVI_LHA_THREADS=1 "$LHA" a -lh5 "$WORK/p1.lzh" "$CORPUS/" mixed
-p1=$BEST
-PREP() { rm -f "$WORK/p4.lzh"; }
-PREP=PREP
-best_of_3 -- env ZORVI_LHA_THREADS=4 "$LHA" a -lh5 "$WORK/p4.lzh" "$CORPUS/" mixed
-p4=$BEST
-PREP=true
-same=different
-cmp -s "$WORK/p1.lzh" "$WORK/p4.lzh" && same=identical
-echo "5. -lh5- mixed: 1 thread $p1 s, 4 threads $p4 s: $(ratio "$p1" "$p4")x (goal >= 3) $(check "$p1 >= 3 * $p4"); archives $same"
+# One thread and four in turn, so that both meet the same load.
+p1="" p4="" pair_ratios="" same=identical
+for _ in $(seq "${PAIRS5:-7}"); do
+    for t in 1 4; do
+        rm -f "$WORK/p$t.lzh"
+        read -r secs _ status < <("$RUNNER" -- env ZORVI_LHA_THREADS="$t" "$LHA" a -lh5 "$WORK/p$t.lzh" "$CORPUS/" mixed)
+        if [ "$status" != 0 ]; then echo "warning: $t threads exited $status" >&2; fi
+        if [ "$t" = 1 ]; then one=$secs; else four=$secs; fi
+    done
+    cmp -s "$WORK/p1.lzh" "$WORK/p4.lzh" || same=different
+    pair_ratios="$pair_ratios $(ratio "$one" "$four")"
+    if [ -z "$p1" ] || awk "BEGIN{exit !($one < $p1)}"; then p1=$one; fi
+    if [ -z "$p4" ] || awk "BEGIN{exit !($four < $p4)}"; then p4=$four; fi
+done
+median=$(printf '%s\n' $pair_ratios | sort -n | awk '{r[NR] = $1} END {printf "%.2f", NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2}')
+echo "5. -lh5- mixed, 1 and 4 threads in turn: best 1 thread $p1 s, best 4 threads $p4 s: ratio of bests $(ratio "$p1" "$p4")x, median of pair ratios ${median}x (goal >= 3) $(check "$p1 >= 3 * $p4 && $median >= 3"); pairs:$pair_ratios; archives $same"

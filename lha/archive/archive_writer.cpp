@@ -112,22 +112,11 @@ Status ArchiveWriter::AddHeaderOnly(const Entry& e) {
     return WriteHeader(*sink_, e);
 }
 
-Status ArchiveWriter::AddPacked(const Entry& e, const std::vector<uint8_t>& data) {
-    LHA_TRY(WriteHeader(*sink_, e));
-    if (data.empty()) return Status::Ok;
-    return sink_->write(data.data(), data.size()) ? Status::Ok : Status::Io;
-}
-
 Status ArchiveWriter::WriteRaw(const uint8_t* data, size_t n) {
     return sink_->write(data, n) ? Status::Ok : Status::Io;
 }
 
-Status ArchiveWriter::AddFile(int source_fd, Entry* e, ChunkRunner* runner) {
-    struct stat st;
-    if (!Io().Stat(source_fd, &st)) return Status::Io;
-    e->original = e->packed = static_cast<uint64_t>(st.st_size);
-    // Data that will not get smaller is stored at once, not compressed first.
-    if (LooksIncompressible(e->method, source_fd, e->original)) std::memcpy(e->method, "-lh0-", 6);
+Status ArchiveWriter::AddData(Entry* e, const DataWriter& code, const DataWriter& store) {
     const uint64_t header_at = sink_->Position();
     const uint64_t reserved = HeaderSize(*e);
     std::vector<uint8_t> zeros(static_cast<size_t>(reserved), 0);
@@ -135,16 +124,12 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e, ChunkRunner* runner) {
     const uint64_t data_at = header_at + reserved;
 
     EncodeResult result;
-    {
-        BlockSource in(source_fd);
-        LHA_TRY(EncodeEntry(e->method, in, *sink_, &result, EncodeOptions{}, runner));
-    }
+    LHA_TRY(code(*sink_, &result));
     if (result.packed >= result.original && std::memcmp(e->method, "-lh0-", 5) != 0) {
         // Not smaller: store the data instead.
         if (!sink_->Rewind(data_at)) return IoStatus(sink_->error());
         std::memcpy(e->method, "-lh0-", 6);
-        BlockSource in(source_fd);
-        LHA_TRY(EncodeEntry(e->method, in, *sink_, &result));
+        LHA_TRY(store(*sink_, &result));
     }
     e->original = result.original;
     e->packed = result.packed;
@@ -158,6 +143,52 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e, ChunkRunner* runner) {
     if (!sink_->Overwrite(header_at, header.bytes.data(), header.bytes.size()))
         return IoStatus(sink_->error());
     return Status::Ok;
+}
+
+Status ArchiveWriter::AddFile(int source_fd, Entry* e, ChunkRunner* runner) {
+    struct stat st;
+    if (!Io().Stat(source_fd, &st)) return Status::Io;
+    e->original = e->packed = static_cast<uint64_t>(st.st_size);
+    // Data that will not get smaller is stored at once, not compressed first.
+    if (LooksIncompressible(e->method, source_fd, e->original)) std::memcpy(e->method, "-lh0-", 6);
+    auto code = [&](Sink& out, EncodeResult* r) {
+        BlockSource in(source_fd);
+        return EncodeEntry(e->method, in, out, r, EncodeOptions{}, runner);
+    };
+    auto store = [&](Sink& out, EncodeResult* r) {
+        BlockSource in(source_fd);
+        return EncodeEntry("-lh0-", in, out, r);
+    };
+    return AddData(e, code, store);
+}
+
+Status ArchiveWriter::AddPieces(Entry* e, PackedPieces& pieces) {
+    e->packed = e->original;
+    const EncodeResult known{e->original, 0, e->crc};
+    auto store = [&](Sink& out, EncodeResult* r) {
+        *r = known;
+        for (size_t i = 0; i < pieces.Count(); ++i) {
+            size_t n = 0;
+            const uint8_t* data = pieces.Original(i, &n);
+            if (n != 0 && !out.write(data, n)) return Status::Io;
+        }
+        r->packed = r->original;
+        return Status::Ok;
+    };
+    auto code = [&](Sink& out, EncodeResult* r) {
+        *r = known;
+        BitJoiner joined(out);
+        for (size_t i = 0; i < pieces.Count(); ++i) {
+            const ChunkBits* bits = nullptr;
+            LHA_TRY(pieces.Coded(i, &bits));
+            if (!joined.Append(*bits)) return Status::Io;
+        }
+        if (!joined.Finish()) return Status::Io;
+        r->packed = joined.bytes();
+        return Status::Ok;
+    };
+    if (std::memcmp(e->method, "-lh0-", 5) == 0) return AddData(e, store, store);
+    return AddData(e, code, store);
 }
 
 Status ArchiveWriter::WriteEndMarker() {

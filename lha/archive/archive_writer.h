@@ -12,12 +12,26 @@
 #include "temp_name.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include <sys/types.h>
 
 namespace lha {
+
+// The data of a file read and coded ahead of the writer (CompressPool), in
+// pieces taken in order: the pieces as read form the file, their coded bits
+// joined form the entry's packed data.
+class PackedPieces {
+public:
+    virtual ~PackedPieces() = default;
+    virtual size_t Count() const = 0;
+    // The bytes of piece i as read.
+    virtual const uint8_t* Original(size_t i, size_t* n) const = 0;
+    // Waits until piece i is coded; its bits, or why coding it failed.
+    virtual Status Coded(size_t i, const ChunkBits** bits) = 0;
+};
 
 class ArchiveWriter {
 public:
@@ -43,8 +57,11 @@ public:
     // -lh0- when that is not smaller); fills in the sizes and CRC of *e.
     // With a runner, its chunks are compressed on the runner's threads.
     Status AddFile(int source_fd, Entry* e, ChunkRunner* runner = nullptr);
-    // A file compressed beforehand (CompressPool): its header, then its data.
-    Status AddPacked(const Entry& e, const std::vector<uint8_t>& data);
+    // A file read beforehand (CompressPool), whose e->original and e->crc
+    // are filled in: written piece by piece as they are coded (stored when
+    // e->method is -lh0- or coding does not make it smaller); fills in the
+    // method and packed size of *e.
+    Status AddPieces(Entry* e, PackedPieces& pieces);
     // An entry without data (a directory or a link).
     Status AddHeaderOnly(const Entry& e);
     // Raw bytes (self-extractor stubs and trailers).
@@ -61,6 +78,12 @@ public:
     Status WriteFailure() const;
 
 private:
+    // Writes an entry's data into a sink; fills in the sizes and CRC.
+    using DataWriter = std::function<Status(Sink&, EncodeResult*)>;
+    // The header of *e, then its data as `code` writes it, or as `store`
+    // writes it (-lh0-) when that is not smaller; the header is written
+    // again with the sizes and CRC once they are known.
+    Status AddData(Entry* e, const DataWriter& code, const DataWriter& store);
     Status Fail(Status s);
     std::string target_;
     int temp_dir_fd_ = -1;

@@ -1,145 +1,142 @@
 #include "compress_pool.h"
 
 #include "../common/crc16.h"
-#include "../common/memory_stream.h"
-#include "../encode/encode.h"
 #include "file_io.h"
 #include "incompressible.h"
 #include "progress.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <new>
 
 namespace lha {
 
 namespace {
 constexpr uint64_t kMaxBytesInFlight = 64u << 20;
+// The pieces of a file that is not coded in chunks (-lh0-).
+constexpr size_t kStoredPieceBytes = 256 * 1024;
+// The files the writer lets the workers read ahead before it wakes up, when
+// it finds the next one not read yet.
+constexpr int kFilesPerWake = 16;
+// The ticket of a piece coded by the job that read it.
+constexpr size_t kCodedWhenRead = ~size_t{0};
 
-// Reads the file to its end, whatever its size said: it may have grown.
-Status ReadWhole(const std::string& host_path, std::vector<uint8_t>* original) {
-    FdCloser in(Io().OpenRead(host_path));
-    if (in.get() < 0) return IoStatus(errno);
-    struct stat st;
-    if (!Io().Stat(in.get(), &st)) return IoStatus(errno);
-    original->resize(static_cast<size_t>(st.st_size) + 1);
-    size_t have = 0;
-    for (;;) {
-        if (have == original->size()) original->resize(original->size() * 2);
-        long got = Io().Read(in.get(), original->data() + have, original->size() - have);
-        if (got < 0) return IoStatus(errno);
-        if (got == 0) break;
-        have += static_cast<size_t>(got);
-        if (!ReportBlock(static_cast<uint64_t>(got))) return Status::Cancelled;
-    }
-    original->resize(have);
-    return Status::Ok;
-}
-
-// Fills in the sizes and CRC; data that did not get smaller is stored.
-void Settle(PackedFile* out, std::vector<uint8_t>* original, uint16_t crc) {
-    out->entry.original = original->size();
-    if (std::memcmp(out->entry.method, "-lh0-", 5) == 0 || out->data.size() >= original->size()) {
-        std::memcpy(out->entry.method, "-lh0-", 6);
-        out->data = std::move(*original);
-    }
-    out->entry.packed = out->data.size();
-    out->entry.crc = crc;
-    out->entry.has_crc = true;
+size_t PieceBytes(const char method[5]) {
+    const size_t chunk = EncodeChunkBytes(method);
+    return chunk != 0 ? chunk : kStoredPieceBytes;
 }
 
 }  // namespace
 
-// A file in flight: its bytes and, when coded in chunks, the chunks' jobs.
-// The job that codes the last chunk to finish joins them all.
-struct CompressPool::Job {
-    uint64_t size = 0;
-    PackedFile result;
-    bool split = false;  // read by ReadAndSplit, settled when taken
-    std::vector<uint8_t> original;
-    uint16_t crc = 0;
-    std::vector<ChunkBits> chunks;
-    std::vector<Status> chunk_status;
-    std::atomic<size_t> chunks_left{0};
-    Status join_status = Status::Ok;
-    std::vector<uint8_t> joined;        // the chunks as one stream, when smaller than the file
-    std::vector<size_t> chunk_tickets;  // set by the reading job before it ends
+// A piece of a file: the bytes before it that its matches may reach (copied
+// from the piece before), then its own bytes.
+struct CompressPool::Piece {
+    PieceBuffer buf;
+    size_t capacity = 0;  // of buf
+    size_t history = 0;
+    size_t bytes = 0;
+    ChunkBits bits;
+    Status status = Status::Ok;
+    size_t ticket = kCodedWhenRead;  // of the job that codes it
 
-    void CodeChunk(size_t i);
-    void Join();
+    const uint8_t* own() const { return buf.get() + history; }
 };
 
-void CompressPool::Job::CodeChunk(size_t i) {
-    const size_t chunk = EncodeChunkBytes(result.entry.method);
-    const size_t begin = i * chunk;
-    const size_t end = original.size() - begin > chunk ? begin + chunk : original.size();
-    chunk_status[i] = EncodeChunk(result.entry.method, original.data(), begin, end, {}, &chunks[i]);
-    if (chunks_left.fetch_sub(1, std::memory_order_acq_rel) == 1) Join();
-}
+// A file in flight. Its pieces are added by the job that reads it and looked
+// at by the writer only once that job has run.
+struct CompressPool::Job final : PackedPieces {
+    explicit Job(WorkerPool& workers) : workers(workers) {}
+    WorkerPool& workers;
+    uint64_t size = 0;  // as the scan saw it: counted in bytes_in_flight_
+    Status status = Status::Ok;
+    Entry entry;
+    std::deque<Piece> pieces;  // a piece stays where it is while others are added
 
-void CompressPool::Job::Join() {
-    for (Status s : chunk_status)
-        if (s != Status::Ok) return void(join_status = s);
-    uint64_t bits = 0;
-    for (const ChunkBits& c : chunks) bits += c.bits;
-    if ((bits + 7) / 8 < original.size()) {
-        VectorSink sink;
-        sink.bytes.reserve(static_cast<size_t>((bits + 7) / 8));
-        BitJoiner stream(sink);
-        for (ChunkBits& c : chunks) {
-            stream.Append(c);
-            std::vector<uint8_t>().swap(c.bytes);  // the file's packed bytes are held once at most
-        }
-        stream.Finish();
-        joined = std::move(sink.bytes);
+    size_t Count() const override { return pieces.size(); }
+    const uint8_t* Original(size_t i, size_t* n) const override {
+        *n = pieces[i].bytes;
+        return pieces[i].own();
     }
-    std::vector<ChunkBits>().swap(chunks);
-}
-
-PackedFile CompressFile(const std::string& host_path, const Entry& e) {
-    PackedFile out;
-    out.entry = e;
-    std::vector<uint8_t> original;
-    out.status = ReadWhole(host_path, &original);
-    if (out.status != Status::Ok) return out;
-    if (LooksIncompressible(out.entry.method, original.data(), original.size()))
-        std::memcpy(out.entry.method, "-lh0-", 6);
-    EncodeResult result;
-    {
-        MemorySource in(original.data(), original.size());
-        VectorSink sink;
-        out.status = EncodeEntry(out.entry.method, in, sink, &result);
-        if (out.status != Status::Ok) return out;
-        out.data = std::move(sink.bytes);
+    Status Coded(size_t i, const ChunkBits** bits) override {
+        Piece& p = pieces[i];
+        if (p.ticket != kCodedWhenRead) workers.Wait(p.ticket);
+        *bits = &p.bits;
+        return p.status;
     }
-    Settle(&out, &original, result.crc);
-    return out;
-}
+};
 
-void CompressPool::ReadAndSplit(const std::shared_ptr<Job>& job, const std::string& host_path,
+CompressPool::CompressPool(int threads) : blocks_(kMaxBytesInFlight), pool_(threads) {}
+
+CompressPool::~CompressPool() = default;
+
+// Reads the file to its end, whatever its size said (it may have grown or
+// shrunk), piece after piece; each piece of a file that is coded is queued to
+// be coded as soon as it is read.
+Status CompressPool::ReadPieces(const std::shared_ptr<Job>& job, const std::string& host_path,
                                 uint64_t order) {
-    PackedFile& out = job->result;
-    const char* method = out.entry.method;
-    const size_t chunk = EncodeChunkBytes(method);
-    if (chunk == 0 || job->size <= chunk) {
-        out = CompressFile(host_path, out.entry);
-        return;
+    FdCloser in(Io().OpenRead(host_path));
+    if (in.get() < 0) return IoStatus(errno);
+    struct stat st;
+    if (!Io().Stat(in.get(), &st)) return IoStatus(errno);
+    char* method = job->entry.method;
+    uint64_t expected = static_cast<uint64_t>(st.st_size);
+    // As the writer decides for a file it compresses itself.
+    if (LooksIncompressible(method, in.get(), expected)) std::memcpy(method, "-lh0-", 6);
+    if (expected >= kSampleFromBytes && !Io().Seek(in.get(), 0)) return IoStatus(errno);
+    const bool coded = std::memcmp(method, "-lh0-", 5) != 0;
+    const size_t piece_bytes = PieceBytes(method);
+    const size_t window = ChunkHistoryBytes(method);
+    uint64_t total = 0;
+    uint16_t crc = 0;
+    for (;;) {
+        Piece p;
+        p.history = total < window ? static_cast<size_t>(total) : window;
+        // Room for the rest as the size says and one byte more, to meet the end.
+        const uint64_t left = expected > total ? expected - total : 0;
+        const size_t want = left + 1 < piece_bytes ? static_cast<size_t>(left + 1) : piece_bytes;
+        p.capacity = p.history + want;
+        p.buf = blocks_.Take(p.capacity);
+        while (p.bytes < piece_bytes) {
+            if (p.history + p.bytes == p.capacity) {
+                // The file has grown: room for a whole piece.
+                const size_t capacity = p.history + piece_bytes;
+                PieceBuffer larger = blocks_.Take(capacity);
+                std::memcpy(larger.get() + p.history, p.own(), p.bytes);
+                p.buf = std::move(larger);
+                p.capacity = capacity;
+            }
+            const long got =
+                Io().Read(in.get(), p.buf.get() + p.history + p.bytes, p.capacity - p.history - p.bytes);
+            if (got < 0) return IoStatus(errno);
+            if (got == 0) break;
+            p.bytes += static_cast<size_t>(got);
+            if (!ReportBlock(static_cast<uint64_t>(got))) return Status::Cancelled;
+        }
+        if (p.bytes == 0) break;
+        if (p.history != 0)
+            std::memcpy(p.buf.get(), job->pieces.back().own() + job->pieces.back().bytes - p.history,
+                        p.history);
+        crc = Crc16Update(crc, p.own(), p.bytes);
+        total += p.bytes;
+        const bool last = p.bytes < piece_bytes;
+        job->pieces.push_back(std::move(p));
+        Piece* piece = &job->pieces.back();
+        auto code = [job, piece, method] {
+            piece->status = EncodeChunk(method, piece->buf.get(), piece->history,
+                                        piece->history + piece->bytes, {}, &piece->bits);
+        };
+        // A file of one piece is coded here, with no job of its own.
+        if (coded && last && job->pieces.size() == 1)
+            code();
+        else if (coded)
+            piece->ticket = pool_.Submit(code, order);
+        if (last) break;
     }
-    job->split = true;
-    out.status = ReadWhole(host_path, &job->original);
-    if (out.status != Status::Ok) return;
-    const std::vector<uint8_t>& data = job->original;
-    if (LooksIncompressible(method, data.data(), data.size())) std::memcpy(out.entry.method, "-lh0-", 6);
-    if (EncodeChunkBytes(method) != 0) {
-        const size_t n = (data.size() + chunk - 1) / chunk;
-        job->chunks.resize(n);
-        job->chunk_status.assign(n, Status::Ok);
-        job->chunks_left = n;
-        for (size_t i = 0; i < n; ++i)
-            job->chunk_tickets.push_back(pool_.Submit([job, i] { job->CodeChunk(i); }, order));
-    }
-    // Meanwhile the other workers start on the chunks.
-    job->crc = Crc16Update(0, data.data(), data.size());
+    job->entry.original = total;
+    job->entry.crc = crc;
+    job->entry.has_crc = true;
+    return Status::Ok;
 }
 
 bool CompressPool::Accepts(uint64_t size) const {
@@ -149,32 +146,42 @@ bool CompressPool::Accepts(uint64_t size) const {
 }
 
 size_t CompressPool::Submit(const std::string& host_path, const Entry& e, uint64_t size) {
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<Job>(pool_);
+    job->entry = e;
     job->size = size;
-    job->result.entry = e;
     const uint64_t order = next_order_++;
-    const size_t ticket =
-        pool_.Submit([this, job, host_path, order] { ReadAndSplit(job, host_path, order); }, order);
+    const size_t ticket = pool_.Submit(
+        [this, job, host_path, order] {
+            try {
+                job->status = ReadPieces(job, host_path, order);
+            } catch (const std::bad_alloc&) {
+                job->status = Status::NoMemory;
+            }
+        },
+        order);
     jobs_[ticket] = job;
     bytes_in_flight_ += size;
     return ticket;
 }
 
 PackedFile CompressPool::Take(size_t ticket) {
+    auto it = jobs_.find(ticket);
+    if (!pool_.Done(ticket)) {
+        // Sleep until some files more are read too, so that this thread
+        // wakes once for them all rather than once for each.
+        auto later = it;
+        for (int i = 0; i < kFilesPerWake && std::next(later) != jobs_.end(); ++i) ++later;
+        pool_.Wait(later->first);
+    }
     pool_.Wait(ticket);
-    std::shared_ptr<Job> job = std::move(jobs_[ticket]);
-    jobs_.erase(ticket);
+    std::shared_ptr<Job> job = std::move(it->second);
+    jobs_.erase(it);
     bytes_in_flight_ -= job->size;
-    PackedFile& out = job->result;
-    if (out.status != Status::Ok || !job->split) return std::move(out);
-    for (size_t t : job->chunk_tickets) pool_.Wait(t);
-    if (job->join_status != Status::Ok) return out.status = job->join_status, std::move(out);
-    if (job->joined.empty())
-        std::memcpy(out.entry.method, "-lh0-", 6);
-    else
-        out.data = std::move(job->joined);
-    Settle(&out, &job->original, job->crc);
-    return std::move(out);
+    PackedFile out;
+    out.status = job->status;
+    out.entry = job->entry;
+    out.pieces = std::move(job);
+    return out;
 }
 
 }  // namespace lha

@@ -30,14 +30,21 @@ WorkerPool::WorkerPool(int threads) {
 }
 
 WorkerPool::~WorkerPool() {
+    Close();
+    for (std::thread& t : workers_) t.join();
+    ReportDeferredProgress();
+}
+
+void WorkerPool::Close() {
+    decltype(queue_) dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
-        queue_.clear();
+        dropped.swap(queue_);
+        // A dropped job counts as run: waiting for it never hangs.
+        for (const auto& job : dropped) done_[job.first.second] = true;
     }
     work_ready_.notify_all();
-    for (std::thread& t : workers_) t.join();
-    ReportDeferredProgress();
 }
 
 size_t WorkerPool::Submit(std::function<void()> job) {
@@ -71,7 +78,10 @@ void WorkerPool::Wait(size_t ticket) {
             done_.erase(it);
             break;
         }
+        // Only the job waited for wakes this thread.
+        awaited_ = ticket;
         job_done_.wait_for(lock, std::chrono::milliseconds(20));
+        awaited_ = kNoTicket;
         // The hook may dispatch the program's messages: not under the lock.
         lock.unlock();
         ReportDeferredProgress();
@@ -95,7 +105,7 @@ void WorkerPool::Work() {
         job();
         lock.lock();
         done_[ticket] = true;
-        job_done_.notify_all();
+        if (ticket == awaited_) job_done_.notify_all();
     }
 }
 

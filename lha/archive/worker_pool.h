@@ -28,6 +28,9 @@ public:
     explicit WorkerPool(int threads);
     // Drops the jobs still queued and waits for the running ones.
     ~WorkerPool();
+    // Drops the jobs still queued and lets the workers end (and give back
+    // their memory) meanwhile, without waiting for them.
+    void Close();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
@@ -50,6 +53,8 @@ private:
     std::condition_variable job_done_;
     std::map<std::pair<uint64_t, size_t>, std::function<void()>> queue_;  // (order, ticket)
     std::unordered_map<size_t, bool> done_;  // tickets not yet waited for: done or not
+    static constexpr size_t kNoTicket = ~size_t{0};
+    size_t awaited_ = kNoTicket;  // the ticket Wait sleeps for
     size_t next_ticket_ = 0;
     bool stopping_ = false;
 };

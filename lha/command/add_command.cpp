@@ -87,7 +87,7 @@ Status AddQueued(CommandContext& ctx, ArchiveWriter& writer, CompressPool& pool,
     if (!ctx.cl.sw.no_progress) ctx.host.ProgressItem(f.stored, static_cast<uint64_t>(f.st.st_size));
     PackedFile packed = pool.Take(step.ticket);
     LHA_TRY(packed.status);
-    LHA_TRY(writer.AddPacked(packed.entry, packed.data));
+    LHA_TRY(writer.AddPieces(&packed.entry, *packed.pieces));
     ctx.Say(MsgAdded(f.stored, packed.entry.method));
     return Status::Ok;
 }
@@ -339,6 +339,7 @@ void AddCommand(CommandContext& ctx) {
             told = true;
         }
     }
+    pool.Close();
     const std::string said = scan.TakeSaid() + not_newer + failures;
     std::string finish_said;
     ctx.held = &finish_said;

@@ -4,13 +4,20 @@
 // runs the command.
 #include "test_support.h"
 
+#include "archive/archive_writer.h"
+#include "archive/compress_pool.h"
+#include "archive/file_io.h"
 #include "encode/chunk_encode.h"
+#include "fault_io.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <thread>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace lha_test;
 
@@ -157,6 +164,100 @@ TEST(ParallelAdd, FilesOfSeveralChunksSameBytesAsOneThread) {
             EXPECT_EQ(Count(peer.out, "Tested"), static_cast<int>(std::size(sizes))) << peer.out;
         }
     }
+}
+
+// A file system whose files say they are `delta` bytes larger (or smaller)
+// than they are: as a file that grows or shrinks after it is looked at.
+class SizeChangingIo : public lha::FileIo {
+public:
+    explicit SizeChangingIo(long long delta) : delta_(delta) {}
+    bool Stat(int fd, struct stat* st) override {
+        if (!FileIo::Stat(fd, st)) return false;
+        const long long size = static_cast<long long>(st->st_size) + delta_;
+        st->st_size = size < 0 ? 0 : static_cast<off_t>(size);
+        return true;
+    }
+
+private:
+    long long delta_;
+};
+
+// The archive of one file (stored as "f"), written as the command's thread
+// writes it (AddFile) or through the workers (AddPieces).
+std::string ArchiveOf(const TempDir& d, const std::string& file, const char* method, bool workers) {
+    const std::string target = d / "one.lzh";
+    lha::ArchiveWriter writer;
+    EXPECT_EQ(writer.Begin(target, "", 0644), lha::Status::Ok);
+    lha::Entry e;
+    e.path = "f";
+    std::memcpy(e.method, method, 6);
+    if (workers) {
+        lha::CompressPool pool(4);
+        lha::PackedFile packed = pool.Take(pool.Submit(file, e, 0));
+        EXPECT_EQ(packed.status, lha::Status::Ok);
+        EXPECT_EQ(writer.AddPieces(&packed.entry, *packed.pieces), lha::Status::Ok);
+    } else {
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        EXPECT_EQ(writer.AddFile(fd, &e), lha::Status::Ok);
+        ::close(fd);
+    }
+    EXPECT_EQ(writer.WriteEndMarker(), lha::Status::Ok);
+    EXPECT_EQ(writer.Commit(), lha::Status::Ok);
+    std::string bytes = ReadFile(target);
+    ::unlink(target.c_str());
+    return bytes;
+}
+
+// The workers read a file to its end whatever its size said when it was
+// looked at, in pieces of the chunk size: the entry is the one the
+// command's thread writes.
+TEST(ParallelAdd, FileOfAnotherSizeThanItSaidSameBytesAsOneThread) {
+    TempDir d;
+    const size_t chunk = lha::EncodeChunkBytes("-lh5-");
+    const long long k = static_cast<long long>(chunk);
+    const struct {
+        size_t size;
+        long long delta;
+    } cases[] = {
+        {chunk / 2, -k / 4},    // one piece, larger than it said
+        {2 * chunk + 100, -k},  // a piece fills up and the file goes on
+        {2 * chunk, -1},        // ends on a piece's end, one byte past what it said
+        {3 * chunk, -3 * k},    // said it was empty
+        {chunk + 7, 5 * k},     // smaller than it said
+        {300000, 1000},         // noise: coded, then stored as not smaller
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, said " + std::to_string(c.delta) + " more");
+        const std::string file = d / "f";
+        if (c.size == 300000) {
+            std::mt19937 rng(5);
+            std::string noise(c.size, 0);
+            for (char& ch : noise) ch = static_cast<char>(rng());
+            WriteFile(file, noise);
+        } else {
+            WriteFile(file, ChunkedText(c.size, chunk, 7));
+        }
+        SizeChangingIo io(c.delta);
+        IoScope scope(&io);
+        for (const char* method : {"-lh5-", "-lh0-"}) {
+            SCOPED_TRACE(method);
+            const std::string one = ArchiveOf(d, file, method, false);
+            const std::string four = ArchiveOf(d, file, method, true);
+            EXPECT_TRUE(one == four) << "archives differ";
+        }
+    }
+    lha::SetIo(nullptr);
+    // What the workers wrote is the file.
+    std::string text = ChunkedText(2 * chunk + 100, chunk, 9);
+    WriteFile(d / "f", text);
+    {
+        SizeChangingIo io(-k);
+        IoScope scope(&io);
+        WriteFile(d / "w.lzh", ArchiveOf(d, d / "f", "-lh5-", true));
+    }
+    MakeDirs(d / "out");
+    ASSERT_EQ(RunLine("x " + (d / "w.lzh") + " " + (d / "out") + "/").result, 0);
+    EXPECT_TRUE(ReadFile(d / "out/f") == text);
 }
 
 }  // namespace
