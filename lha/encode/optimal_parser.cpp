@@ -1,8 +1,8 @@
 // Per stretch: list the candidates of each position (one per length gained
 // along the chain), run a shortest-path pass over positions with the prices
 // the previous stretch taught, walk the path back, and emit it. The first
-// stretch has no previous one: a first solution of (the start of) it, with
-// neutral prices, teaches the prices it is solved with.
+// stretch has no previous one: a greedy parse of its candidates (the longest
+// at each position) teaches the prices it is solved with.
 #include "optimal_parser.h"
 
 #include "price_model.h"
@@ -51,6 +51,9 @@ private:
     void Solve(const uint8_t* data, int n);
     int TracePath(int n);  // fills path_ back to front; returns the first index used
     void CountPath(const uint8_t* data, int from, int n, uint32_t* c_freq, uint32_t* p_freq) const;
+    // Counts the symbols of a greedy parse of the first n positions: the
+    // longest candidate where there is one, else a literal.
+    void CountGreedy(const uint8_t* data, int n, uint32_t* c_freq, uint32_t* p_freq) const;
     void Emit(const uint8_t* data, int from, int n);
     // Lists the candidates of the stretch from pos (at most `limit`
     // positions; `avail` bytes are in the buffer); returns its length. One
@@ -213,6 +216,31 @@ void OptimalParser::CountPath(const uint8_t* data, int from, int n, uint32_t* c_
     }
 }
 
+void OptimalParser::CountGreedy(const uint8_t* data, int n, uint32_t* c_freq, uint32_t* p_freq) const {
+    const uint8_t* count = count_.get();
+    const Candidate* cands = candidates_.get();
+    int k = 0;
+    int used = 0;  // candidates of the positions before k
+    while (k < n) {
+        int length = 1;
+        uint16_t dist = 0;
+        if (count[k] > 0) {
+            const Candidate c = cands[used + count[k] - 1];
+            length = c.length <= n - k ? c.length : n - k;
+            dist = c.distance;
+        }
+        if (length < kMinMatch) {
+            ++c_freq[data[k]];
+            used += count[k];
+            ++k;
+            continue;
+        }
+        ++c_freq[256 + length - kMinMatch];
+        ++p_freq[BlockWriter::PositionCode(dist - 1u)];
+        for (int e = k + length; k < e; ++k) used += count[k];
+    }
+}
+
 void OptimalParser::Emit(const uint8_t* data, int from, int n) {
     int k = 0;
     for (int s = from; s < n; ++s) {
@@ -299,19 +327,20 @@ Status OptimalParser::Run(uint32_t start) {
         const int n = tuning_.tree ? Collect<true>(pos, limit, static_cast<int>(end - pos))
                                    : Collect<false>(pos, limit, static_cast<int>(end - pos));
 
-        // The first stretch is solved once before, over at most learn_span
-        // of its positions, only to learn its prices.
-        int from = n;
-        for (int pass = first_stretch ? 0 : 1; pass < 2; ++pass) {
-            const int span =
-                pass == 0 && tuning_.learn_span > 0 && tuning_.learn_span < n ? tuning_.learn_span : n;
-            Solve(data, span);
-            from = TracePath(span);
-            uint32_t c_freq[kLiteralLengthCodes] = {};
-            uint32_t p_freq[kMaxPositionCodes] = {};
-            CountPath(data, from, span, c_freq, p_freq);
+        // The first stretch has no path before it to learn prices from: it
+        // learns them from a greedy parse of its own candidates instead.
+        uint32_t c_freq[kLiteralLengthCodes] = {};
+        uint32_t p_freq[kMaxPositionCodes] = {};
+        if (first_stretch) {
+            CountGreedy(data, n, c_freq, p_freq);
             prices_.Learn(c_freq, p_freq);
+            std::memset(c_freq, 0, sizeof c_freq);
+            std::memset(p_freq, 0, sizeof p_freq);
         }
+        Solve(data, n);
+        const int from = TracePath(n);
+        CountPath(data, from, n, c_freq, p_freq);
+        prices_.Learn(c_freq, p_freq);
         Emit(data, from, n);
         pos += static_cast<uint32_t>(n);
         first_stretch = false;

@@ -25,9 +25,9 @@ constexpr SearchTuning kLevels[] = {
 // chains (which are cheaper than trees at this little depth). The chains link
 // positions that share six bytes, so that few steps reach the long matches;
 // the newest three- and four-byte matches come from tables of their own.
-// Inside matches of 24 bytes the search rests, and the prices are first
-// learnt from half a stretch: both cost little in size for their time.
-constexpr SearchTuning kLongHistoryDefault = {4, 24, 128, 0, 0, true, false, 6, 8192};
+// Inside matches of 22 bytes the search rests: that costs little in size for
+// its time.
+constexpr SearchTuning kLongHistoryDefault = {4, 22, 128, 0, 0, true, false, 6};
 
 }  // namespace
 

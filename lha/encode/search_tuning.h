@@ -14,10 +14,6 @@ struct SearchTuning {
     bool tree;        // optimal: find candidates in binary trees, max_chain deep
     int chain_bytes;  // chain form: bytes that link positions into one chain (4, or 6 with
                       // the newest four-byte match looked at apart)
-
-    // Optimal: the first stretch is solved once over this many positions (0:
-    // all of it) to learn prices, before it is solved for real.
-    int learn_span = 0;
 };
 
 // level in [kMinEncodeLevel, kMaxEncodeLevel]; out-of-range levels are clamped.
