@@ -26,7 +26,18 @@ PieceBlocks::PieceBlocks(size_t keep_bytes) : keep_bytes_(keep_bytes) {
 }
 
 PieceBlocks::~PieceBlocks() {
-    for (const Kept& k : kept_) {
+    Release();
+}
+
+void PieceBlocks::Release() {
+    std::vector<Kept> kept;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kept.swap(kept_);
+        kept_.reserve(kept.capacity());
+        kept_bytes_ = 0;
+    }
+    for (const Kept& k : kept) {
         LHA_BLOCK_TAKEN(k.p, k.bytes);
         delete[] k.p;
     }

@@ -37,6 +37,8 @@ public:
 
     // Any thread. Throws std::bad_alloc.
     PieceBuffer Take(size_t bytes);
+    // Frees the blocks kept so far.
+    void Release();
 
 private:
     friend struct PieceBlockReturn;

@@ -3,6 +3,7 @@
 #include "file_io.h"
 #include "progress.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -35,10 +36,11 @@ WorkerPool::~WorkerPool() {
     ReportDeferredProgress();
 }
 
-void WorkerPool::Close() {
+void WorkerPool::Close(std::function<void()> last) {
     decltype(queue_) dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!stopping_ && !workers_.empty()) last_ = std::move(last);
         stopping_ = true;
         dropped.swap(queue_);
         // A dropped job counts as run: waiting for it never hangs.
@@ -70,17 +72,27 @@ bool WorkerPool::Done(size_t ticket) {
 }
 
 void WorkerPool::Wait(size_t ticket) {
+    WaitAtMost(ticket, std::chrono::hours(24 * 365));
+}
+
+bool WorkerPool::WaitAtMost(size_t ticket, std::chrono::milliseconds most) {
+    constexpr std::chrono::milliseconds kProgressEvery(20);
+    const auto deadline = std::chrono::steady_clock::now() + most;
     std::unique_lock<std::mutex> lock(mutex_);
+    bool done = false;
     for (;;) {
         auto it = done_.find(ticket);
-        if (it == done_.end()) break;
-        if (it->second) {
-            done_.erase(it);
+        if (it == done_.end() || it->second) {
+            if (it != done_.end()) done_.erase(it);
+            done = true;
             break;
         }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) break;
         // Only the job waited for wakes this thread.
         awaited_ = ticket;
-        job_done_.wait_for(lock, std::chrono::milliseconds(20));
+        job_done_.wait_for(lock,
+                           std::min<std::chrono::steady_clock::duration>(kProgressEvery, deadline - now));
         awaited_ = kNoTicket;
         // The hook may dispatch the program's messages: not under the lock.
         lock.unlock();
@@ -89,6 +101,7 @@ void WorkerPool::Wait(size_t ticket) {
     }
     lock.unlock();
     ReportDeferredProgress();
+    return done;
 }
 
 void WorkerPool::Work() {
@@ -96,7 +109,14 @@ void WorkerPool::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            // One worker runs the last job on its way out.
+            std::function<void()> last = std::move(last_);
+            last_ = nullptr;
+            lock.unlock();
+            if (last) last();
+            return;
+        }
         auto first = queue_.begin();
         const size_t ticket = first->first.second;
         std::function<void()> job = std::move(first->second);

@@ -6,6 +6,7 @@
 // thread, while it waits (the hook may show a window or dispatch messages).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +30,9 @@ public:
     // Drops the jobs still queued and waits for the running ones.
     ~WorkerPool();
     // Drops the jobs still queued and lets the workers end (and give back
-    // their memory) meanwhile, without waiting for them.
-    void Close();
+    // their memory) meanwhile, without waiting for them; one of them runs
+    // `last` first (when there are workers and they were not closed before).
+    void Close(std::function<void()> last = nullptr);
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
@@ -42,6 +44,8 @@ public:
     size_t Submit(std::function<void()> job, uint64_t order);
     // Waits until the ticket's job has run (reporting progress meanwhile).
     void Wait(size_t ticket);
+    // The same for `most` at the most; true when the job has run.
+    bool WaitAtMost(size_t ticket, std::chrono::milliseconds most);
     // True when the ticket's job has run (then Wait returns at once).
     bool Done(size_t ticket);
 
@@ -57,6 +61,7 @@ private:
     size_t awaited_ = kNoTicket;  // the ticket Wait sleeps for
     size_t next_ticket_ = 0;
     bool stopping_ = false;
+    std::function<void()> last_;  // for a worker to run once closed
 };
 
 }  // namespace lha
