@@ -32,3 +32,5 @@ best_of_3() {
 }
 ratio() { awk "BEGIN{printf \"%.2f\", $1 / $2}"; }
 check() { if awk "BEGIN{exit !($1)}"; then echo ok; else echo MISSED; fi; }
+# median NUMBERS...: the middle one (the mean of the two middle ones when even).
+median() { printf '%s\n' "$@" | sort -n | awk '{r[NR] = $1} END {printf "%.2f", NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2}'; }
