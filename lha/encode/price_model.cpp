@@ -7,13 +7,27 @@
 namespace lha::enc {
 namespace {
 
+// log2 of the small counts, which are most of them, from a table made once.
+constexpr uint32_t kLogTableSize = 4096;
+struct LogTable {
+    double log2[kLogTableSize];
+    LogTable() {
+        log2[0] = 0.0;
+        for (uint32_t k = 1; k < kLogTableSize; ++k) log2[k] = std::log2(static_cast<double>(k));
+    }
+};
+double Log2Of(uint32_t count) {
+    static const LogTable table;
+    return count < kLogTableSize ? table.log2[count] : std::log2(static_cast<double>(count));
+}
+
 void PricesFromCounts(const uint32_t* freq, int n, int32_t* price) {
     uint64_t total = 0;
     for (int i = 0; i < n; ++i) total += freq[i];
-    const double t = static_cast<double>(total) + 1.0;
+    // -log2(freq / t) is log2(t) - log2(freq); an unseen symbol counts half.
+    const double log_t = std::log2(static_cast<double>(total) + 1.0);
     for (int i = 0; i < n; ++i) {
-        const double share = freq[i] ? freq[i] / t : 0.5 / t;
-        double bits = -std::log2(share);
+        double bits = freq[i] ? log_t - Log2Of(freq[i]) : log_t + 1.0;
         if (bits < 1.0) bits = 1.0;  // no code is shorter than a bit
         if (bits > 18.0) bits = 18.0;
         price[i] = static_cast<int32_t>(bits * PriceModel::kOneBit + 0.5);
