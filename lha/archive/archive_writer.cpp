@@ -163,20 +163,36 @@ Status ArchiveWriter::AddFile(int source_fd, Entry* e, ChunkRunner* runner) {
 }
 
 Status ArchiveWriter::AddPieces(Entry* e, PackedPieces& pieces) {
-    e->packed = e->original;
-    const EncodeResult known{e->original, 0, e->crc};
     auto store = [&](Sink& out, EncodeResult* r) {
-        *r = known;
+        *r = EncodeResult{e->original, e->original, e->crc};
         for (size_t i = 0; i < pieces.Count(); ++i) {
             size_t n = 0;
             const uint8_t* data = pieces.Original(i, &n);
             if (n != 0 && !out.write(data, n)) return Status::Io;
         }
-        r->packed = r->original;
         return Status::Ok;
     };
+    const bool stored = std::memcmp(e->method, "-lh0-", 5) == 0;
+    if (stored || pieces.Count() <= 1) {
+        // All is known before the header: it is written once, with its sizes.
+        const ChunkBits* bits = nullptr;
+        if (!stored && pieces.Count() == 1) LHA_TRY(pieces.Coded(0, &bits));
+        const uint64_t packed = bits ? (bits->bits + 7) / 8 : e->original;
+        e->has_crc = true;
+        if (packed >= e->original) {
+            std::memcpy(e->method, "-lh0-", 6);
+            e->packed = e->original;
+            LHA_TRY(WriteHeader(*sink_, *e));
+            EncodeResult r;
+            return store(*sink_, &r);
+        }
+        // A piece's bits padded to whole bytes are the entry's data.
+        e->packed = packed;
+        LHA_TRY(WriteHeader(*sink_, *e));
+        return sink_->write(bits->bytes.data(), static_cast<size_t>(packed)) ? Status::Ok : Status::Io;
+    }
     auto code = [&](Sink& out, EncodeResult* r) {
-        *r = known;
+        *r = EncodeResult{e->original, 0, e->crc};
         BitJoiner joined(out);
         for (size_t i = 0; i < pieces.Count(); ++i) {
             const ChunkBits* bits = nullptr;
@@ -187,7 +203,7 @@ Status ArchiveWriter::AddPieces(Entry* e, PackedPieces& pieces) {
         r->packed = joined.bytes();
         return Status::Ok;
     };
-    if (std::memcmp(e->method, "-lh0-", 5) == 0) return AddData(e, store, store);
+    e->packed = e->original;
     return AddData(e, code, store);
 }
 

@@ -16,10 +16,6 @@ namespace {
 constexpr uint64_t kMaxBytesInFlight = 64u << 20;
 // The pieces of a file that is not coded in chunks (-lh0-).
 constexpr size_t kStoredPieceBytes = 256 * 1024;
-// The files the writer lets the workers read ahead before it wakes up, when
-// it finds the next one not read yet.
-constexpr int kFilesPerWake = 16;
-constexpr std::chrono::milliseconds kLongestWakeWait(2);
 // The ticket of a piece coded by the job that read it.
 constexpr size_t kCodedWhenRead = ~size_t{0};
 
@@ -167,14 +163,6 @@ size_t CompressPool::Submit(const std::string& host_path, const Entry& e, uint64
 
 PackedFile CompressPool::Take(size_t ticket) {
     auto it = jobs_.find(ticket);
-    if (!pool_.Done(ticket)) {
-        // Sleep until some files more are read too, so that this thread
-        // wakes once for them all rather than once for each; but not for
-        // long, should a large file between them keep the workers.
-        auto later = it;
-        for (int i = 0; i < kFilesPerWake && std::next(later) != jobs_.end(); ++i) ++later;
-        pool_.WaitAtMost(later->first, kLongestWakeWait);
-    }
     pool_.Wait(ticket);
     std::shared_ptr<Job> job = std::move(it->second);
     jobs_.erase(it);

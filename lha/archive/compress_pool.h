@@ -14,7 +14,7 @@
 #include "worker_pool.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -63,8 +63,8 @@ private:
     struct Job;
     Status ReadPieces(const std::shared_ptr<Job>& job, const std::string& host_path, uint64_t order);
 
-    PieceBlocks blocks_;                           // outlives the jobs
-    std::map<size_t, std::shared_ptr<Job>> jobs_;  // by ticket, until taken
+    PieceBlocks blocks_;                                     // outlives the jobs
+    std::unordered_map<size_t, std::shared_ptr<Job>> jobs_;  // until taken
     uint64_t bytes_in_flight_ = 0;
     uint64_t next_order_ = 0;
     WorkerPool pool_;  // last: its workers stop before the jobs go

@@ -3,7 +3,6 @@
 #include "file_io.h"
 #include "progress.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -72,27 +71,17 @@ bool WorkerPool::Done(size_t ticket) {
 }
 
 void WorkerPool::Wait(size_t ticket) {
-    WaitAtMost(ticket, std::chrono::hours(24 * 365));
-}
-
-bool WorkerPool::WaitAtMost(size_t ticket, std::chrono::milliseconds most) {
-    constexpr std::chrono::milliseconds kProgressEvery(20);
-    const auto deadline = std::chrono::steady_clock::now() + most;
     std::unique_lock<std::mutex> lock(mutex_);
-    bool done = false;
     for (;;) {
         auto it = done_.find(ticket);
-        if (it == done_.end() || it->second) {
-            if (it != done_.end()) done_.erase(it);
-            done = true;
+        if (it == done_.end()) break;
+        if (it->second) {
+            done_.erase(it);
             break;
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) break;
         // Only the job waited for wakes this thread.
         awaited_ = ticket;
-        job_done_.wait_for(lock,
-                           std::min<std::chrono::steady_clock::duration>(kProgressEvery, deadline - now));
+        job_done_.wait_for(lock, std::chrono::milliseconds(20));
         awaited_ = kNoTicket;
         // The hook may dispatch the program's messages: not under the lock.
         lock.unlock();
@@ -101,7 +90,6 @@ bool WorkerPool::WaitAtMost(size_t ticket, std::chrono::milliseconds most) {
     }
     lock.unlock();
     ReportDeferredProgress();
-    return done;
 }
 
 void WorkerPool::Work() {

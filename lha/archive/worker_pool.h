@@ -6,7 +6,6 @@
 // thread, while it waits (the hook may show a window or dispatch messages).
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -44,8 +43,6 @@ public:
     size_t Submit(std::function<void()> job, uint64_t order);
     // Waits until the ticket's job has run (reporting progress meanwhile).
     void Wait(size_t ticket);
-    // The same for `most` at the most; true when the job has run.
-    bool WaitAtMost(size_t ticket, std::chrono::milliseconds most);
     // True when the ticket's job has run (then Wait returns at once).
     bool Done(size_t ticket);
 
