@@ -174,5 +174,6 @@ for _ in $(seq "${PAIRS5:-7}"); do
     if [ -z "$p1" ] || awk "BEGIN{exit !($one < $p1)}"; then p1=$one; fi
     if [ -z "$p4" ] || awk "BEGIN{exit !($four < $p4)}"; then p4=$four; fi
 done
-median=$(printf '%s\n' $pair_ratios | sort -n | awk '{r[NR] = $1} END {printf "%.2f", NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2}')
+# shellcheck disable=SC2086
+median=$(median $pair_ratios)
 echo "5. -lh5- mixed, 1 and 4 threads in turn: best 1 thread $p1 s, best 4 threads $p4 s: ratio of bests $(ratio "$p1" "$p4")x, median of pair ratios ${median}x (goal >= 3) $(check "$p1 >= 3 * $p4 && $median >= 3"); pairs:$pair_ratios; archives $same"
