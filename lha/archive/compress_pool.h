@@ -45,11 +45,9 @@ public:
     size_t Submit(const std::string& host_path, const Entry& e, uint64_t size);
     // Waits until the ticket's file is read (its pieces may still be coding).
     PackedFile Take(size_t ticket);
-    // Once every file is taken and written: the workers end, and give back
-    // the buffers kept, while the writer finishes the archive.
-    void Close() {
-        pool_.Close([this] { blocks_.Release(); });
-    }
+    // Once every file is taken and written: the workers end while the
+    // writer finishes the archive.
+    void Close() { pool_.Close(); }
 
     // The chunks of a file too large to hold, streamed by the writer: ahead
     // of every queued file. Null when there are no workers.

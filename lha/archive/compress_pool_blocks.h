@@ -4,18 +4,19 @@
 // faulted in anew for each (and, as a fresh vector would be, zeroed first).
 #pragma once
 
+#include "../common/block_cache.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace lha {
 
 class PieceBlocks;
 
 struct PieceBlockReturn {
-    PieceBlocks* owner = nullptr;  // null: a small buffer from the heap
+    PieceBlocks* owner = nullptr;
     size_t bytes = 0;
     void operator()(uint8_t* p) const;
 };
@@ -30,27 +31,16 @@ public:
     static constexpr size_t kSmallest = 64 * 1024;
 
     // Keeps at most keep_bytes of blocks that were given back.
-    explicit PieceBlocks(size_t keep_bytes);
-    ~PieceBlocks();
-    PieceBlocks(const PieceBlocks&) = delete;
-    PieceBlocks& operator=(const PieceBlocks&) = delete;
+    explicit PieceBlocks(size_t keep_bytes) : cache_(keep_bytes / kSmallest + 1, keep_bytes, kSmallest) {}
 
     // Any thread. Throws std::bad_alloc.
     PieceBuffer Take(size_t bytes);
-    // Frees the blocks kept so far.
-    void Release();
 
 private:
     friend struct PieceBlockReturn;
     void Give(uint8_t* p, size_t bytes);
-    struct Kept {
-        uint8_t* p;
-        size_t bytes;
-    };
     std::mutex mutex_;
-    std::vector<Kept> kept_;
-    size_t kept_bytes_ = 0;
-    const size_t keep_bytes_;
+    BlockCache cache_;
 };
 
 }  // namespace lha

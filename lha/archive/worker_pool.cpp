@@ -35,11 +35,10 @@ WorkerPool::~WorkerPool() {
     ReportDeferredProgress();
 }
 
-void WorkerPool::Close(std::function<void()> last) {
+void WorkerPool::Close() {
     decltype(queue_) dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!stopping_ && !workers_.empty()) last_ = std::move(last);
         stopping_ = true;
         dropped.swap(queue_);
         // A dropped job counts as run: waiting for it never hangs.
@@ -97,14 +96,7 @@ void WorkerPool::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) {
-            // One worker runs the last job on its way out.
-            std::function<void()> last = std::move(last_);
-            last_ = nullptr;
-            lock.unlock();
-            if (last) last();
-            return;
-        }
+        if (stopping_) return;
         auto first = queue_.begin();
         const size_t ticket = first->first.second;
         std::function<void()> job = std::move(first->second);

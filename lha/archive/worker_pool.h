@@ -29,9 +29,8 @@ public:
     // Drops the jobs still queued and waits for the running ones.
     ~WorkerPool();
     // Drops the jobs still queued and lets the workers end (and give back
-    // their memory) meanwhile, without waiting for them; one of them runs
-    // `last` first (when there are workers and they were not closed before).
-    void Close(std::function<void()> last = nullptr);
+    // their memory) meanwhile, without waiting for them.
+    void Close();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
@@ -58,7 +57,6 @@ private:
     size_t awaited_ = kNoTicket;  // the ticket Wait sleeps for
     size_t next_ticket_ = 0;
     bool stopping_ = false;
-    std::function<void()> last_;  // for a worker to run once closed
 };
 
 }  // namespace lha
